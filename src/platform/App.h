@@ -1,0 +1,22 @@
+#pragma once
+// Application services: quit, open a web address, debug log.
+#include <string_view>
+
+namespace engine {
+
+class App {
+ public:
+  virtual ~App() = default;
+  // A request, carried out at the end of the frame after the preferences are written.
+  virtual void Quit() { quitRequested_ = true; }
+  [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+  // Opens an http or https address in the system browser; false when refused or failed.
+  virtual bool OpenUrl(std::string_view url) = 0;
+  // One line of the debug log; safe from any thread.
+  virtual void Log(std::string_view line) = 0;
+
+ private:
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine

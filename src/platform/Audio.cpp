@@ -1,0 +1,132 @@
+#include "platform/Audio.h"
+
+#include <algorithm>
+
+#include "platform/Services.h"
+
+namespace engine {
+
+namespace {
+// Takes the audio lock for one change of a source's state.
+class AudioLock {
+ public:
+  AudioLock() : sys_(services().audio) {
+    if (sys_ != nullptr) {
+      sys_->Lock();
+    }
+  }
+  ~AudioLock() {
+    if (sys_ != nullptr) {
+      sys_->Unlock();
+    }
+  }
+  AudioLock(const AudioLock&) = delete;
+  AudioLock& operator=(const AudioLock&) = delete;
+
+ private:
+  AudioSystem* sys_;
+};
+}  // namespace
+
+AudioSource::AudioSource() {
+  if (AudioSystem* sys = services().audio) {
+    const AudioLock lock;
+    sys->Register(this);
+  }
+}
+
+AudioSource::~AudioSource() {
+  if (AudioSystem* sys = services().audio) {
+    const AudioLock lock;
+    sys->Unregister(this);
+  }
+}
+
+void AudioSource::setClip(const AudioClip* clip) {
+  const AudioLock lock;
+  clip_ = clip;
+  position_ = 0.0;
+}
+
+void AudioSource::setLoop(bool on) {
+  const AudioLock lock;
+  loop_ = on;
+}
+
+void AudioSource::setVolume(float v) {
+  const AudioLock lock;
+  volume_ = v;
+}
+
+void AudioSource::Play() {
+  const AudioLock lock;
+  position_ = 0.0;
+  playing_ = clip_ != nullptr;
+  ++playCount_;
+}
+
+void AudioSource::Stop() {
+  const AudioLock lock;
+  playing_ = false;
+  position_ = 0.0;
+}
+
+void AudioSource::MixInto(float* out, int frames, int outRate) {
+  if (!playing_ || clip_ == nullptr || clip_->samples.empty()) {
+    return;
+  }
+  const double step = static_cast<double>(clip_->sampleRate) / outRate;
+  const auto count = static_cast<double>(clip_->samples.size());
+  for (int i = 0; i < frames; ++i) {
+    if (position_ >= count) {
+      if (!loop_) {
+        playing_ = false;
+        position_ = 0.0;
+        return;
+      }
+      position_ -= count;
+    }
+    out[i] += clip_->samples[static_cast<std::size_t>(position_)] * volume_;
+    position_ += step;
+  }
+}
+
+void AudioSource::Advance(double seconds, int /*outRate*/) {
+  if (!playing_ || clip_ == nullptr) {
+    return;
+  }
+  position_ += seconds * clip_->sampleRate;
+  const auto count = static_cast<double>(clip_->samples.size());
+  if (position_ >= count) {
+    if (loop_ && count > 0) {
+      while (position_ >= count) {
+        position_ -= count;
+      }
+    } else {
+      playing_ = false;
+      position_ = 0.0;
+    }
+  }
+}
+
+void AudioSystem::Register(AudioSource* s) { sources_.push_back(s); }
+
+void AudioSystem::Unregister(AudioSource* s) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
+}
+
+void AudioSystem::Mix(float* out, int frames, int outRate) {
+  std::fill(out, out + frames, 0.0F);
+  for (AudioSource* s : sources_) {
+    s->MixInto(out, frames, outRate);
+  }
+}
+
+void AudioSystem::AdvanceSilently(double seconds) {
+  for (AudioSource* s : sources_) {
+    s->Advance(seconds, 44100);
+  }
+}
+
+}  // namespace engine
+

@@ -1,0 +1,1 @@
+// Keeps libraries that are still empty buildable.

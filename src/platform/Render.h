@@ -1,0 +1,118 @@
+#pragma once
+// Drawing types: textures, shaders found by name, materials, meshes, mesh renderers, the
+// orthographic camera and box colliders for presses.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace engine {
+
+// RGBA8 pixels, row 0 at the top.
+struct Texture {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xAABBGGRR (bytes R, G, B, A in memory)
+};
+
+enum class ShaderKind : std::uint8_t {
+  UnlitTexture,  // "Unlit/Texture": _MainTex times _Color
+  UnlitColor,    // "Unlit/Color": _Color
+  VertexColor,   // "Unlit/VertexColor": mesh colours times _Color
+  TesselFace,    // "Unlit/TesselShader": _MainTex unlit, "_Value" shown as a highlight
+};
+
+struct Shader {
+  std::string name;
+  ShaderKind kind;
+  // nullptr when no shader has that name.
+  static const Shader* Find(std::string_view name);
+};
+
+class Material {
+ public:
+  explicit Material(const Shader* shader) : shader_(shader) {}
+  [[nodiscard]] const Shader* shader() const { return shader_; }
+  void SetTexture(std::string_view name, const Texture* tex);
+  [[nodiscard]] const Texture* GetTexture(std::string_view name) const;
+  void SetFloat(std::string_view name, float value);
+  [[nodiscard]] float GetFloat(std::string_view name) const;
+  void SetColor(std::string_view name, Color value);
+  [[nodiscard]] Color GetColor(std::string_view name) const;
+  // The common slots.
+  [[nodiscard]] const Texture* mainTexture() const { return GetTexture("_MainTex"); }
+  [[nodiscard]] Color color() const { return GetColor("_Color"); }
+
+ private:
+  struct TexSlot {
+    std::string name;
+    const Texture* tex;
+  };
+  struct FloatSlot {
+    std::string name;
+    float value;
+  };
+  struct ColorSlot {
+    std::string name;
+    Color value;
+  };
+  const Shader* shader_;
+  std::vector<TexSlot> textures_;
+  std::vector<FloatSlot> floats_;
+  std::vector<ColorSlot> colors_;
+};
+
+struct Mesh {
+  std::vector<Point3> vertices;
+  std::vector<Point2> uv;         // one per vertex (v up)
+  std::vector<Color> colors;      // optional, one per vertex
+  std::vector<int> triangles;     // three indexes a triangle; both faces are drawn
+};
+
+class MeshRenderer : public Component {
+ public:
+  std::shared_ptr<const Mesh> sharedMesh;
+  // Draws with this material, by reference (shared with whoever else holds it).
+  void setSharedMaterial(Material* m) { material_ = m; }
+  [[nodiscard]] Material* sharedMaterial() const { return material_; }
+  // The renderer's own material: a copy made once, then kept and drawn with.
+  Material& material();
+  // Higher draws later among overlapping pieces of equal depth.
+  int sortingOrder = 0;
+  void OnCreated() override;
+
+ private:
+  Material* material_ = nullptr;
+  std::unique_ptr<Material> own_;
+};
+
+// Orthographic camera looking along its own +z.
+class Camera : public Component {
+ public:
+  float orthographicSize = 5.0F;  // half the view height, world units
+  float aspect = 640.0F / 1136.0F;
+  Color background{0.0F, 0.0F, 0.0F, 1.0F};
+  // Canvas point (640 x 1136, origin top left, y down) to a world ray origin; the direction
+  // is the camera's forward axis.
+  [[nodiscard]] Point3 ScreenToWorldOrigin(Point2 canvasPoint) const;
+  [[nodiscard]] Point3 Forward() const;
+  // World point to canvas point (x, y) and view depth (z).
+  [[nodiscard]] Point3 WorldToCanvas(Point3 world) const;
+};
+
+// An axis-aligned box in the object's local space that receives presses.
+class BoxCollider : public Component {
+ public:
+  Point3 center{};
+  Point3 size{1.0F, 1.0F, 1.0F};
+  // Distance along the ray to the hit, or a negative value.
+  [[nodiscard]] float Raycast(Point3 origin, Point3 dir) const;
+  void OnCreated() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Loads textures, clips and the font from the assets folder; everything loaded stays cached
+// for the whole run.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Render.h"
+
+namespace engine {
+
+class Resources {
+ public:
+  explicit Resources(std::string assetsDir);
+  [[nodiscard]] const std::string& assetsDir() const { return dir_; }
+  // Every texture of a folder under the assets folder, in natural file-name order
+  // (face2 before face10). Empty when the folder is missing.
+  const std::vector<const Texture*>& LoadAll(std::string_view folder);
+  // nullptr when the file is missing or unreadable.
+  const Texture* LoadTexture(std::string_view relPath);
+  const AudioClip* LoadClip(std::string_view relPath);
+  // Adds a texture made in code (tests, generated pictures).
+  const Texture* Add(std::unique_ptr<Texture> tex);
+  // Path of the interface font.
+  [[nodiscard]] std::string FontPath() const;
+  // Natural order of two file names: digit runs compare by value.
+  static bool NaturalLess(std::string_view a, std::string_view b);
+
+ private:
+  std::string dir_;
+  std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
+  std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+  std::map<std::string, std::vector<const Texture*>, std::less<>> folders_;
+  std::vector<std::unique_ptr<Texture>> made_;
+};
+
+// Decoders, shared with tools and tests.
+std::unique_ptr<Texture> DecodePng(const std::string& path);
+bool WritePng(const std::string& path, int width, int height, const std::uint32_t* rgba);
+std::unique_ptr<AudioClip> DecodeWav(const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+// Timed routines: C++20 coroutines advanced once per frame by the Scheduler.
+//
+//   engine::Routine Blink() {
+//     co_await engine::NextFrame{};           // wait one frame
+//     co_await engine::WaitSeconds{0.2F};     // wait 0.2 s of scaled game time
+//     co_await Other();                       // start Other() on the same component, wait for it
+//     co_await handle;                        // wait for an already started routine
+//   }
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+#include "platform/Coroutine.h"
+
+namespace engine {
+
+class Component;
+class Scheduler;
+
+// Weak reference to a started routine. Stale handles are harmless.
+struct RoutineHandle {
+  std::uint32_t slot = UINT32_MAX;
+  std::uint32_t generation = 0;
+  [[nodiscard]] bool valid() const { return slot != UINT32_MAX; }
+  bool operator==(const RoutineHandle&) const = default;
+};
+
+struct NextFrame {};
+struct WaitSeconds {
+  float seconds = 0.0F;
+};
+
+enum class WaitKind : std::uint8_t { None, Frame, Seconds, Routine };
+
+class Routine {
+ public:
+  struct promise_type;
+  using Handle = co::coroutine_handle<promise_type>;
+
+  struct promise_type {
+    Scheduler* scheduler = nullptr;
+    Component* owner = nullptr;
+    WaitKind wait = WaitKind::None;
+    float waitSeconds = 0.0F;
+    float waited = 0.0F;
+    RoutineHandle waitOn;
+
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    [[noreturn]] void unhandled_exception() { std::terminate(); }
+
+    co::suspend_always await_transform(NextFrame /*unused*/) {
+      wait = WaitKind::Frame;
+      return {};
+    }
+    co::suspend_always await_transform(WaitSeconds w) {
+      wait = WaitKind::Seconds;
+      waitSeconds = w.seconds;
+      waited = 0.0F;
+      return {};
+    }
+    struct RoutineAwaiter {
+      bool ready;
+      [[nodiscard]] bool await_ready() const noexcept { return ready; }
+      void await_suspend(co::coroutine_handle<> /*unused*/) const noexcept {}
+      void await_resume() const noexcept {}
+    };
+    RoutineAwaiter await_transform(RoutineHandle h);
+    RoutineAwaiter await_transform(Routine&& nested);
+  };
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { Reset(); }
+
+  [[nodiscard]] bool valid() const { return static_cast<bool>(handle_); }
+  // Hands the frame over to the scheduler.
+  Handle Release() { return std::exchange(handle_, {}); }
+
+ private:
+  void Reset() {
+    if (handle_) {
+      handle_.destroy();
+      handle_ = {};
+    }
+  }
+  Handle handle_;
+};
+
+}  // namespace engine

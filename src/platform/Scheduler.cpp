@@ -1,0 +1,236 @@
+#include "platform/Scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Scaled waits compare with a small tolerance, so twelve frames of 1/60 s make 0.2 s.
+constexpr float kWaitTolerance = 1e-5F;
+}  // namespace
+
+Routine::promise_type::RoutineAwaiter Routine::promise_type::await_transform(RoutineHandle h) {
+  if (scheduler == nullptr || !scheduler->IsRunning(h)) {
+    return {true};
+  }
+  wait = WaitKind::Routine;
+  waitOn = h;
+  return {false};
+}
+
+Routine::promise_type::RoutineAwaiter Routine::promise_type::await_transform(Routine&& nested) {
+  if (scheduler == nullptr) {
+    return {true};
+  }
+  const RoutineHandle h = scheduler->Start(owner, std::move(nested));
+  return await_transform(h);
+}
+
+Scheduler::Scheduler() {
+  slots_.reserve(256);
+  order_.reserve(256);
+  freeSlots_.reserve(256);
+}
+
+Scheduler::~Scheduler() { Clear(); }
+
+void Scheduler::Clear() {
+  for (auto& e : slots_) {
+    if (e.handle) {
+      e.handle.destroy();
+      e.handle = {};
+    }
+    e.alive = false;
+  }
+  slots_.clear();
+  freeSlots_.clear();
+  order_.clear();
+  aliveCount_ = 0;
+}
+
+Scheduler::Entry* Scheduler::Find(RoutineHandle h) {
+  if (h.slot >= slots_.size()) {
+    return nullptr;
+  }
+  Entry& e = slots_[h.slot];
+  return (e.alive && e.generation == h.generation) ? &e : nullptr;
+}
+
+const Scheduler::Entry* Scheduler::Find(RoutineHandle h) const {
+  if (h.slot >= slots_.size()) {
+    return nullptr;
+  }
+  const Entry& e = slots_[h.slot];
+  return (e.alive && e.generation == h.generation) ? &e : nullptr;
+}
+
+bool Scheduler::IsRunning(RoutineHandle h) const { return Find(h) != nullptr; }
+
+std::size_t Scheduler::RunningCount() const { return aliveCount_; }
+
+RoutineHandle Scheduler::Start(Component* owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) {
+    return {};
+  }
+  std::uint32_t slot = 0;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  Entry& e = slots_[slot];
+  e.handle = h;
+  e.owner = owner;
+  e.startFrame = frame_;
+  e.alive = true;
+  e.stepping = false;
+  auto& p = h.promise();
+  p.scheduler = this;
+  p.owner = owner;
+  p.wait = WaitKind::None;
+  ++aliveCount_;
+  const RoutineHandle rh{slot, e.generation};
+  order_.push_back(rh);
+  Step(slot);
+  return rh;
+}
+
+void Scheduler::Step(std::uint32_t slot) {
+  slots_[slot].stepping = true;
+  slots_[slot].steppedFrame = frame_;
+  slots_[slot].handle.promise().wait = WaitKind::None;
+  slots_[slot].handle.resume();
+  // The step may have started routines, so the slot array may have moved.
+  Entry& e = slots_[slot];
+  e.stepping = false;
+  if (!e.alive) {
+    // Stopped during its own step: the frame goes only now that the step has returned.
+    e.handle.destroy();
+    e.handle = {};
+    ++e.generation;
+    freeSlots_.push_back(slot);
+    return;
+  }
+  if (e.handle.done()) {
+    Finish(slot);
+  }
+}
+
+void Scheduler::Finish(std::uint32_t slot) {
+  Entry& e = slots_[slot];
+  const RoutineHandle done{slot, e.generation};
+  e.handle.destroy();
+  e.handle = {};
+  e.alive = false;
+  ++e.generation;
+  --aliveCount_;
+  freeSlots_.push_back(slot);
+  dirty_ = true;
+  WakeWaiters(done);
+}
+
+void Scheduler::Kill(std::uint32_t slot) {
+  Entry& e = slots_[slot];
+  if (!e.alive) {
+    return;
+  }
+  const RoutineHandle stopped{slot, e.generation};
+  e.alive = false;
+  --aliveCount_;
+  dirty_ = true;
+  if (!e.stepping) {
+    e.handle.destroy();
+    e.handle = {};
+    ++e.generation;
+    freeSlots_.push_back(slot);
+  }
+  StopWaiters(stopped);
+}
+
+void Scheduler::WakeWaiters(RoutineHandle done) {
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    Entry* w = Find(order_[i]);
+    if (w == nullptr || w->stepping) {
+      continue;
+    }
+    auto& p = w->handle.promise();
+    if (p.wait != WaitKind::Routine || p.waitOn != done) {
+      continue;
+    }
+    if (w->startFrame == frame_) {
+      // Started in this frame: it is next advanced in the next frame.
+      p.wait = WaitKind::Frame;
+      continue;
+    }
+    Step(order_[i].slot);
+  }
+}
+
+void Scheduler::StopWaiters(RoutineHandle stopped) {
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    Entry* w = Find(order_[i]);
+    if (w == nullptr) {
+      continue;
+    }
+    auto& p = w->handle.promise();
+    if (p.wait == WaitKind::Routine && p.waitOn == stopped) {
+      Kill(order_[i].slot);
+    }
+  }
+}
+
+void Scheduler::Stop(RoutineHandle handle) {
+  if (Find(handle) != nullptr) {
+    Kill(handle.slot);
+  }
+}
+
+void Scheduler::StopAll(const Component* owner) {
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const Entry* e = Find(order_[i]);
+    if (e != nullptr && e->owner == owner) {
+      Kill(order_[i].slot);
+    }
+  }
+}
+
+void Scheduler::Advance(std::uint64_t frame, float scaledDt) {
+  frame_ = frame;
+  const std::size_t count = order_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const RoutineHandle h = order_[i];
+    Entry* e = Find(h);
+    if (e == nullptr || e->startFrame == frame || e->steppedFrame == frame || e->stepping) {
+      continue;
+    }
+    auto& p = e->handle.promise();
+    switch (p.wait) {
+      case WaitKind::Routine:
+        break;  // resumed when the awaited routine ends
+      case WaitKind::Seconds:
+        p.waited += scaledDt;
+        if (p.waited + kWaitTolerance >= p.waitSeconds) {
+          Step(h.slot);
+        }
+        break;
+      case WaitKind::None:
+      case WaitKind::Frame:
+        Step(h.slot);
+        break;
+    }
+  }
+  Compact();
+}
+
+void Scheduler::Compact() {
+  if (!dirty_) {
+    return;
+  }
+  dirty_ = false;
+  std::erase_if(order_, [this](RoutineHandle h) { return Find(h) == nullptr; });
+}
+
+}  // namespace engine

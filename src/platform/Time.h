@@ -1,0 +1,42 @@
+#pragma once
+// Frame time, time scale, real-time clock and the target frame rate.
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+ public:
+  // Scaled duration of the last frame; 0 while the time scale is 0.
+  [[nodiscard]] float deltaTime() const { return deltaTime_; }
+  [[nodiscard]] float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  [[nodiscard]] float timeScale() const { return pendingScale_; }
+  // Takes effect from the next frame.
+  void setTimeScale(float s) { pendingScale_ = s < 0.0F ? 0.0F : s; }
+  // Seconds since start; on the headless backend the frames run times the frame time.
+  [[nodiscard]] double realtimeSinceStartup() const { return realtime_; }
+  [[nodiscard]] std::uint64_t frameCount() const { return frame_; }
+  [[nodiscard]] int targetFrameRate() const { return targetFrameRate_; }
+  void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+  // Runtime side: starts frame `frame` that lasted `unscaledDt` seconds.
+  void BeginFrame(std::uint64_t frame, float unscaledDt, double realtime) {
+    frame_ = frame;
+    unscaledDeltaTime_ = unscaledDt;
+    frameScale_ = pendingScale_;
+    deltaTime_ = unscaledDt * frameScale_;
+    realtime_ = realtime;
+  }
+  // Real clock updates between frames (the desktop backend).
+  void SetRealtime(double t) { realtime_ = t; }
+
+ private:
+  float deltaTime_ = 0.0F;
+  float unscaledDeltaTime_ = 0.0F;
+  float frameScale_ = 1.0F;
+  float pendingScale_ = 1.0F;
+  double realtime_ = 0.0;
+  std::uint64_t frame_ = 0;
+  int targetFrameRate_ = 60;
+};
+
+}  // namespace engine
