@@ -129,4 +129,3 @@ void AudioSystem::AdvanceSilently(double seconds) {
 }
 
 }  // namespace engine
-

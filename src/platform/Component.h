@@ -31,12 +31,12 @@ class Component {
   [[nodiscard]] bool isActiveAndEnabled() const;
 
   // Hooks, called by the engine.
-  virtual void OnCreated() {}      // once, when the object is built
-  virtual void OnEnabled() {}      // each time it becomes enabled and active in the hierarchy
-  virtual void OnDisabled() {}     // each time it stops being so
-  virtual void OnFirstFrame() {}   // once, before its first per-frame step
-  virtual void OnFrame() {}        // every frame
-  virtual void OnPress() {}        // the pointer went down on this object's collider
+  virtual void OnCreated() {}     // once, when the object is built
+  virtual void OnEnabled() {}     // each time it becomes enabled and active in the hierarchy
+  virtual void OnDisabled() {}    // each time it stops being so
+  virtual void OnFirstFrame() {}  // once, before its first per-frame step
+  virtual void OnFrame() {}       // every frame
+  virtual void OnPress() {}       // the pointer went down on this object's collider
   virtual void OnPointerEnter() {}
   virtual void OnPointerLeave() {}
   // Interface elements: components that take taps say so; the tap goes to the nearest

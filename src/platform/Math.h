@@ -47,7 +47,9 @@ constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > h
 
 // lerp(a, b, t) = a + (b - a) * t with t clamped to [0, 1] first.
 constexpr float lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-constexpr Point2 lerp(Point2 a, Point2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
+constexpr Point2 lerp(Point2 a, Point2 b, float t) {
+  return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)};
+}
 constexpr Point3 lerp(Point3 a, Point3 b, float t) {
   return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)};
 }

@@ -9,7 +9,9 @@ namespace engine {
 class Prefs {
  public:
   virtual ~Prefs() = default;
-  [[nodiscard]] bool HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+  [[nodiscard]] bool HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+  }
   [[nodiscard]] int GetInt(std::string_view key, int fallback = 0) const {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : it->second;

@@ -26,7 +26,8 @@ int Random::Range(int n) {
   if (n <= 0) {
     return 0;
   }
-  return static_cast<int>((static_cast<std::uint64_t>(Next()) * static_cast<std::uint64_t>(n)) >> 32U);
+  return static_cast<int>((static_cast<std::uint64_t>(Next()) * static_cast<std::uint64_t>(n)) >>
+                          32U);
 }
 
 float Random::Value() {

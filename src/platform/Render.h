@@ -69,9 +69,9 @@ class Material {
 
 struct Mesh {
   std::vector<Point3> vertices;
-  std::vector<Point2> uv;         // one per vertex (v up)
-  std::vector<Color> colors;      // optional, one per vertex
-  std::vector<int> triangles;     // three indexes a triangle; both faces are drawn
+  std::vector<Point2> uv;      // one per vertex (v up)
+  std::vector<Color> colors;   // optional, one per vertex
+  std::vector<int> triangles;  // three indexes a triangle; both faces are drawn
 };
 
 class MeshRenderer : public Component {

@@ -160,7 +160,8 @@ std::unique_ptr<AudioClip> DecodeWav(const std::string& path) {
   if (!in) {
     return nullptr;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
       std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     return nullptr;
@@ -191,7 +192,9 @@ std::unique_ptr<AudioClip> DecodeWav(const std::string& path) {
       for (std::size_t f = 0; f < frames; ++f) {
         float sum = 0.0F;
         for (int c = 0; c < channels; ++c) {
-          const unsigned char* s = bytes.data() + body + (f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)) * 2;
+          const unsigned char* s =
+              bytes.data() + body +
+              (f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)) * 2;
           sum += static_cast<float>(static_cast<std::int16_t>(ReadU16(s))) / 32768.0F;
         }
         clip->samples[f] = sum / static_cast<float>(channels);

@@ -19,12 +19,12 @@ class Runtime {
   struct Config {
     std::uint64_t seed = 1;
     std::string assetsDir;
-    Prefs* prefs = nullptr;          // default: in-memory
-    App* app = nullptr;              // default: logs to stderr, opens nothing
-    AudioSystem* audio = nullptr;    // default: no device
+    Prefs* prefs = nullptr;        // default: in-memory
+    App* app = nullptr;            // default: logs to stderr, opens nothing
+    AudioSystem* audio = nullptr;  // default: no device
     AdService* ads = nullptr;
     HostBridge* host = nullptr;
-    bool audioDevice = false;        // true when a backend mixes the sources
+    bool audioDevice = false;  // true when a backend mixes the sources
   };
   explicit Runtime(Config config);
   ~Runtime();

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Scheduler.h"
 #include "platform/SceneObject.h"
+#include "platform/Scheduler.h"
 #include "platform/Template.h"
 
 namespace engine {

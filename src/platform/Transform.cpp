@@ -41,7 +41,8 @@ Matrix4 Transform::localToWorld() const {
 }
 
 Point3 Transform::position() const {
-  return parent_ != nullptr ? parent_->localToWorld().MultiplyPoint(localPosition_) : localPosition_;
+  return parent_ != nullptr ? parent_->localToWorld().MultiplyPoint(localPosition_)
+                            : localPosition_;
 }
 
 void Transform::setPosition(Point3 world) {

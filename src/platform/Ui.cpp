@@ -81,8 +81,8 @@ UiPlacement PlaceGridChild(const UiPlacement& parent, const GridLayout& grid, in
   const int cols = std::max(1, grid.columns);
   const int col = index % cols;
   const int row = index / cols;
-  const float blockW = static_cast<float>(cols) * grid.cellSize.x +
-                       static_cast<float>(cols - 1) * grid.spacing.x;
+  const float blockW =
+      static_cast<float>(cols) * grid.cellSize.x + static_cast<float>(cols - 1) * grid.spacing.x;
   const float startX = (parent.x0 + parent.x1) * 0.5F - blockW * 0.5F;
   const Point2 centre{startX + static_cast<float>(col) * (grid.cellSize.x + grid.spacing.x) +
                           grid.cellSize.x * 0.5F,

@@ -32,7 +32,7 @@ class Image : public Component {
   const Texture* sprite = nullptr;  // nullptr draws a plain rectangle of `color`
   Color color{};
   Fill fillMethod = Fill::None;
-  float fillAmount = 1.0F;  // fraction shown from the left / bottom; clamped when drawn
+  float fillAmount = 1.0F;    // fraction shown from the left / bottom; clamped when drawn
   bool raycastTarget = true;  // an enabled image takes taps even when fully transparent
   bool preserveAspect = false;
 };
@@ -87,7 +87,9 @@ struct UiPlacement {
   float a = 1, b = 0, c = 0, d = 1;  // x' = a*x + c*y + tx, y' = b*x + d*y + ty
   float tx = 0, ty = 0;
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // local rectangle
-  [[nodiscard]] Point2 Map(Point2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  [[nodiscard]] Point2 Map(Point2 p) const {
+    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+  }
   [[nodiscard]] bool Contains(Point2 canvasPoint) const;
   [[nodiscard]] Point2 Center() const { return Map({(x0 + x1) * 0.5F, (y0 + y1) * 0.5F}); }
 };
@@ -115,8 +117,12 @@ class UiLayout {
   // Placement of one element, or false when it is not under a canvas.
   static bool Place(const SceneObject& element, UiPlacement& out);
   // Canvas coordinates (origin centre, y up) from script coordinates (origin top left, y down).
-  static Point2 FromScreen(Point2 p) { return {p.x - kCanvasWidth * 0.5F, kCanvasHeight * 0.5F - p.y}; }
-  static Point2 ToScreen(Point2 p) { return {p.x + kCanvasWidth * 0.5F, kCanvasHeight * 0.5F - p.y}; }
+  static Point2 FromScreen(Point2 p) {
+    return {p.x - kCanvasWidth * 0.5F, kCanvasHeight * 0.5F - p.y};
+  }
+  static Point2 ToScreen(Point2 p) {
+    return {p.x + kCanvasWidth * 0.5F, kCanvasHeight * 0.5F - p.y};
+  }
 
  private:
   template <class Visitor>
@@ -129,8 +135,9 @@ class UiLayout {
       if (!c.activeSelf()) {
         continue;
       }
-      const UiPlacement p = grid != nullptr && grid->enabled() ? PlaceGridChild(here, *grid, slot, *child)
-                                                               : PlaceChild(here, *child);
+      const UiPlacement p = grid != nullptr && grid->enabled()
+                                ? PlaceGridChild(here, *grid, slot, *child)
+                                : PlaceChild(here, *child);
       ++slot;
       WalkFrom(c, p, visit);
     }

@@ -1,3 +1,245 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/Runtime.h"
+#include "platform/SceneObject.h"
+
+namespace {
+
+constexpr float kDt = 1.0F / 60.0F;
+
+// A component whose routines log what they do, frame by frame.
+class Probe : public engine::Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void Say(const std::string& s) { log->push_back(std::to_string(engine::time().frameCount()) + ":" + s); }
+
+  engine::Routine Frames(std::string name, int n) {
+    Say(name + " start");
+    for (int i = 0; i < n; ++i) {
+      co_await engine::NextFrame{};
+      Say(name + " step");
+    }
+    Say(name + " end");
+  }
+  engine::Routine Seconds(float s) {
+    Say("wait");
+    co_await engine::WaitSeconds{s};
+    Say("waited");
+  }
+  engine::Routine Waiter(engine::RoutineHandle h) {
+    Say("waiter start");
+    co_await h;
+    Say("waiter resumed");
+  }
+  engine::Routine Nested() {
+    Say("outer start");
+    co_await Frames("inner", 2);
+    Say("outer end");
+  }
+  engine::Routine SelfStop() {
+    co_await engine::NextFrame{};
+    Say("deactivating");
+    gameObject().SetActive(false);
+    Say("still in step");
+    co_await engine::NextFrame{};
+    Say("never");
+  }
+};
+
+class SchedulerTest : public ::testing::Test {
+ protected:
+  engine::Runtime runtime{{}};
+  std::vector<std::string> log;
+  Probe* probe = nullptr;
+  engine::SceneObject* obj = nullptr;
+
+  void SetUp() override {
+    obj = &runtime.scene().CreateObject("probe");
+    probe = &obj->AddComponent<Probe>();
+    probe->log = &log;
+    runtime.scene().FinishBuild(*obj);
+    runtime.Frame(kDt);  // frame 1: first-frame steps
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      runtime.Frame(kDt);
+    }
+  }
+};
+
+TEST_F(SchedulerTest, FirstStepRunsInsideStartAndNextStepInTheNextFrame) {
+  probe->StartCoroutine(probe->Frames("a", 2));
+  EXPECT_EQ(log, (std::vector<std::string>{"1:a start"}));
+  Frames(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"1:a start", "2:a step", "3:a step", "3:a end"}));
+}
+
+TEST_F(SchedulerTest, ScaledWaitEndsAfterExactlyTwelveFramesForPointTwoSeconds) {
+  probe->StartCoroutine(probe->Seconds(0.2F));
+  Frames(11);
+  EXPECT_EQ(log.back(), "1:wait");
+  Frames(1);
+  EXPECT_EQ(log.back(), "13:waited");
+}
+
+TEST_F(SchedulerTest, ZeroWaitStillLastsOneFrame) {
+  probe->StartCoroutine(probe->Seconds(0.0F));
+  EXPECT_EQ(log.back(), "1:wait");
+  Frames(1);
+  EXPECT_EQ(log.back(), "2:waited");
+}
+
+TEST_F(SchedulerTest, ScaledWaitStandsStillAtTimeScaleZeroFromTheNextFrame) {
+  probe->StartCoroutine(probe->Seconds(0.1F));  // six frames
+  Frames(3);
+  engine::time().setTimeScale(0.0F);
+  Frames(100);
+  EXPECT_EQ(log.back(), "1:wait");
+  EXPECT_EQ(engine::time().deltaTime(), 0.0F);
+  engine::time().setTimeScale(1.0F);
+  Frames(2);
+  EXPECT_EQ(log.back(), "1:wait");
+  Frames(1);
+  EXPECT_EQ(log.back(), "107:waited");
+}
+
+TEST_F(SchedulerTest, WaiterResumesInTheFrameTheAwaitedRoutineEndsRightAfterIt) {
+  const auto h = probe->StartCoroutine(probe->Frames("a", 2));
+  probe->StartCoroutine(probe->Waiter(h));
+  Frames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"1:a start", "1:waiter start", "2:a step", "3:a step",
+                                           "3:a end", "3:waiter resumed"}));
+}
+
+TEST_F(SchedulerTest, WaiterStartedBeforeItsTargetStillResumesRightAfterTheTargetEnds) {
+  // The target is started later, so it runs after the waiter in frame order.
+  const auto h = probe->StartCoroutine(probe->Frames("a", 1));
+  const auto w = probe->StartCoroutine(probe->Waiter(h));
+  probe->StopCoroutine(w);
+  probe->StartCoroutine(probe->Waiter(h));
+  Frames(1);
+  EXPECT_EQ(log.back(), "2:waiter resumed");
+}
+
+TEST_F(SchedulerTest, StoppingTheAwaitedRoutineEndsTheWaiterToo) {
+  const auto h = probe->StartCoroutine(probe->Frames("a", 5));
+  const auto w = probe->StartCoroutine(probe->Waiter(h));
+  probe->StopCoroutine(h);
+  EXPECT_FALSE(probe->IsRunning(w));
+  Frames(10);
+  EXPECT_EQ(log.back(), "1:waiter start");
+}
+
+TEST_F(SchedulerTest, AwaitingANestedRoutineStartsItAtOnceAndResumesWhenItEnds) {
+  probe->StartCoroutine(probe->Nested());
+  EXPECT_EQ(log, (std::vector<std::string>{"1:outer start", "1:inner start"}));
+  Frames(2);
+  EXPECT_EQ(log.back(), "3:outer end");
+}
+
+TEST_F(SchedulerTest, DeactivationStopsRoutinesForGoodAndDisablingDoesNot) {
+  const auto h = probe->StartCoroutine(probe->Frames("a", 5));
+  probe->setEnabled(false);
+  Frames(1);
+  EXPECT_TRUE(probe->IsRunning(h));
+  obj->SetActive(false);
+  EXPECT_FALSE(probe->IsRunning(h));
+  obj->SetActive(true);
+  Frames(10);
+  EXPECT_EQ(log.back(), "2:a step");
+}
+
+TEST_F(SchedulerTest, DeactivatingAParentStopsTheRoutinesOfItsDescendants) {
+  engine::SceneObject& parent = runtime.scene().CreateObject("parent");
+  obj->transform().SetParent(&parent.transform());
+  const auto h = probe->StartCoroutine(probe->Frames("a", 5));
+  parent.SetActive(false);
+  EXPECT_FALSE(probe->IsRunning(h));
+  EXPECT_FALSE(probe->StartCoroutine(probe->Frames("b", 1)).valid());
+}
+
+TEST_F(SchedulerTest, ARoutineMayDeactivateItsOwnObjectInsideItsStep) {
+  probe->StartCoroutine(probe->SelfStop());
+  Frames(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"2:deactivating", "2:still in step"}));
+}
+
+TEST_F(SchedulerTest, StoppingAnEndedRoutineOrAStaleHandleIsHarmless) {
+  const auto ended = probe->StartCoroutine(probe->Frames("a", 0));
+  EXPECT_FALSE(probe->IsRunning(ended));
+  const auto reused = probe->StartCoroutine(probe->Frames("b", 3));  // may reuse the slot
+  probe->StopCoroutine(ended);
+  EXPECT_TRUE(probe->IsRunning(reused));
+}
+
+TEST_F(SchedulerTest, RoutinesStartByRegisteredName) {
+  class Named : public engine::Component {
+   public:
+    int steps = 0;
+    void OnCreated() override {
+      RegisterRoutine("Tick", [this] { return Tick(); });
+    }
+    engine::Routine Tick() {
+      ++steps;
+      co_await engine::NextFrame{};
+      ++steps;
+    }
+  };
+  auto& named = obj->AddComponent<Named>();
+  runtime.scene().FinishBuild(*obj);
+  EXPECT_TRUE(named.StartCoroutine("Tick").valid());
+  EXPECT_FALSE(named.StartCoroutine("Missing").valid());
+  Frames(1);
+  EXPECT_EQ(named.steps, 2);
+}
+
+// The order of one frame: first-frame steps, input, per-frame steps, routines, preferences.
+TEST(FrameOrder, FirstFrameThenFrameStepsThenRoutinesThenPreferences) {
+  engine::Runtime runtime{{}};
+  std::vector<std::string> order;
+  class Hooks : public engine::Component {
+   public:
+    std::vector<std::string>* order = nullptr;
+    void OnCreated() override { order->push_back("created"); }
+    void OnEnabled() override { order->push_back("enabled"); }
+    void OnFirstFrame() override {
+      order->push_back("first");
+      StartCoroutine(R());
+    }
+    void OnFrame() override {
+      order->push_back("frame");
+      engine::prefs().SetInt("k", static_cast<int>(engine::time().frameCount()));
+    }
+    engine::Routine R() {
+      for (;;) {
+        co_await engine::NextFrame{};
+        order->push_back(engine::prefs().dirty() ? "routine(dirty)" : "routine");
+      }
+    }
+  };
+  auto& obj = runtime.scene().CreateObject("o");
+  obj.AddComponent<Hooks>().order = &order;
+  // AddComponent does not run hooks; FinishBuild does.
+  EXPECT_TRUE(order.empty());
+  runtime.scene().FinishBuild(obj);
+  runtime.Frame(kDt);
+  runtime.Frame(kDt);
+  EXPECT_EQ(order, (std::vector<std::string>{"created", "enabled", "first", "frame", "frame",
+                                             "routine(dirty)"}));
+  EXPECT_FALSE(engine::prefs().dirty());  // written at the end of the frame
+}
+
+TEST(FrameOrder, QuitIsCarriedOutAtTheEndOfTheFrameAfterThePreferences) {
+  engine::Runtime runtime{{}};
+  engine::prefs().SetInt("level", 3);
+  engine::app().Quit();
+  EXPECT_FALSE(runtime.quitting());
+  runtime.Frame(kDt);
+  EXPECT_TRUE(runtime.quitting());
+  EXPECT_FALSE(engine::prefs().dirty());
+}
+
+}  // namespace

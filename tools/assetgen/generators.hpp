@@ -1,0 +1,21 @@
+// Entry points of the individual asset groups. Each writes its files under
+// the given directory and appends the written paths to `written`.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+namespace ag {
+
+class Image;
+
+using FileList = std::vector<std::filesystem::path>;
+
+void make_faces(const std::filesystem::path& dir, FileList& written);
+void make_ui(const std::filesystem::path& dir, FileList& written);
+void make_sounds(const std::filesystem::path& dir, FileList& written);
+
+// Saves a PNG and records it; throws on failure.
+void save(const Image& img, const std::filesystem::path& path, FileList& written);
+
+}  // namespace ag
