@@ -15,6 +15,10 @@ void make_faces(const std::filesystem::path& dir, FileList& written);
 void make_ui(const std::filesystem::path& dir, FileList& written);
 void make_sounds(const std::filesystem::path& dir, FileList& written);
 
+// Parts of the interface set.
+void make_icons(const std::filesystem::path& dir, FileList& written);
+Image render_title(int w, int h);  // game title lettering
+
 // Saves a PNG and records it; throws on failure.
 void save(const Image& img, const std::filesystem::path& path, FileList& written);
 

@@ -118,6 +118,13 @@ Sdf shell(Sdf a, float half) {
     return [=](V2 p) { return std::abs(a(p)) - half; };
 }
 
+Sdf band(Sdf a, float width) {
+    return [=](V2 p) {
+        const float d = a(p);
+        return std::max(d, -d - width);
+    };
+}
+
 Sdf translate(Sdf a, V2 off) {
     return [=](V2 p) { return a(p - off); };
 }

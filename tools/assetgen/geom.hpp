@@ -68,6 +68,7 @@ Sdf subtract(Sdf a, Sdf b);
 Sdf intersect(Sdf a, Sdf b);
 Sdf inflate(Sdf a, float r);
 Sdf shell(Sdf a, float half);
+Sdf band(Sdf a, float width);  // the inner rim of `a`, `width` deep
 Sdf translate(Sdf a, V2 off);
 Sdf rotated(Sdf a, float angle);
 Sdf scaled(Sdf a, float s);

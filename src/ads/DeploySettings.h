@@ -1,0 +1,24 @@
+#pragma once
+// Deployment settings of one build of the game: the ad unit ids, the store addresses and the
+// social page. Read from a small "key = value" file (assets/deploy.ini); a missing file or a
+// missing key keeps the default, and unknown keys are ignored.
+#include <string>
+#include <string_view>
+
+struct DeploySettings {
+  std::string bannerId = "test-banner";
+  std::string rewardVideoId = "test-rewarded-video";
+  std::string interstitialA = "test-interstitial-a";
+  std::string interstitialB = "test-interstitial-b";
+  std::string rateUrl = "https://play.google.com/store/apps/details?id=com.velmora.tessit";
+  std::string moreGamesUrl = "https://play.google.com/store/apps/developer?id=Velmora";
+  std::string pageID = "velmora.tessit";
+  std::string pageName = "Tessit";
+
+  static constexpr std::string_view kFileName = "deploy.ini";
+
+  // Defaults overridden by the file's entries; the file may be missing.
+  static DeploySettings Load(const std::string& path);
+  // Applies one "key = value" text (the file's contents); returns the number of lines used.
+  int Parse(std::string_view text);
+};

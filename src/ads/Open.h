@@ -1,0 +1,14 @@
+#pragma once
+// Opens the social page set on the component, for a control of the scene to call.
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/HostBridge.h"
+
+class Open : public engine::Component {
+ public:
+  std::string pageId;    // scene
+  std::string pageName;  // scene
+
+  engine::HostResult OpenPage() const;
+};

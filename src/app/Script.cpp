@@ -1,0 +1,251 @@
+#include "app/Script.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+constexpr std::size_t kMaxArgs = 4;
+
+// Splits on spaces and tabs; false when there are more than kMaxArgs + 1 words.
+std::size_t Split(std::string_view line, std::string_view (&words)[kMaxArgs + 1], bool& tooMany) {
+  std::size_t n = 0;
+  tooMany = false;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+      ++i;
+    }
+    if (i == line.size()) {
+      break;
+    }
+    std::size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t') {
+      ++j;
+    }
+    if (n == kMaxArgs + 1) {
+      tooMany = true;
+      break;
+    }
+    words[n++] = line.substr(i, j - i);
+    i = j;
+  }
+  return n;
+}
+
+bool ParseCoordinate(std::string_view text, float max, float& out) {
+  if (text.empty() || text.size() > 16) {
+    return false;
+  }
+  for (const char ch : text) {
+    if ((ch < '0' || ch > '9') && ch != '.') {
+      return false;
+    }
+  }
+  const std::string s(text);
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v) || v < 0.0 || v > max) {
+    return false;
+  }
+  out = static_cast<float>(v);
+  return true;
+}
+
+}  // namespace
+
+LineParse ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& why) {
+  if (!line.empty() && line.back() == '\r') {
+    line.remove_suffix(1);
+  }
+  std::string_view w[kMaxArgs + 1];
+  bool tooMany = false;
+  const std::size_t n = Split(line, w, tooMany);
+  if (n == 0 || w[0][0] == '#') {
+    return LineParse::Skip;
+  }
+  const std::string_view cmd = w[0];
+  const std::size_t args = n - 1;
+  const auto fail = [&](std::string reason) {
+    why = std::move(reason);
+    return LineParse::Error;
+  };
+  const auto expect = [&](std::size_t lo, std::size_t hi, std::string_view form) {
+    if (tooMany || args < lo || args > hi) {
+      why = "usage: " + std::string(form);
+      return false;
+    }
+    return true;
+  };
+  out = ScriptCommand{};
+  long long v1 = 0;
+  long long v2 = 0;
+  if (cmd == "wait") {
+    if (!expect(1, 1, "wait N")) {
+      return LineParse::Error;
+    }
+    if (!ParseWholeNumber(w[1], 0, 100000000, v1)) {
+      return fail("wait: '" + std::string(w[1]) + "' is not a number of frames");
+    }
+    out.kind = ScriptCommand::Kind::Wait;
+    out.a = static_cast<int>(v1);
+  } else if (cmd == "click") {
+    if (!expect(2, 2, "click X Y")) {
+      return LineParse::Error;
+    }
+    if (!ParseCoordinate(w[1], 640.0F, out.x) || !ParseCoordinate(w[2], 1136.0F, out.y)) {
+      return fail("click: " + std::string(w[1]) + " " + std::string(w[2]) +
+                  " is not a point of the 640 x 1136 canvas");
+    }
+    out.kind = ScriptCommand::Kind::Click;
+  } else if (cmd == "tap") {
+    if (!expect(1, 1, "tap NAME")) {
+      return LineParse::Error;
+    }
+    out.kind = ScriptCommand::Kind::Tap;
+    out.text = w[1];
+  } else if (cmd == "press") {
+    if (!expect(2, 2, "press R C")) {
+      return LineParse::Error;
+    }
+    if (!ParseWholeNumber(w[1], 0, 9999, v1) || !ParseWholeNumber(w[2], 0, 9999, v2)) {
+      return fail("press: " + std::string(w[1]) + " " + std::string(w[2]) +
+                  " is not a row and a column");
+    }
+    out.kind = ScriptCommand::Kind::Press;
+    out.a = static_cast<int>(v1);
+    out.b = static_cast<int>(v2);
+  } else if (cmd == "key") {
+    if (!expect(1, 1, "key back")) {
+      return LineParse::Error;
+    }
+    if (w[1] != "back") {
+      return fail("key: unknown key '" + std::string(w[1]) + "' (only back)");
+    }
+    out.kind = ScriptCommand::Kind::KeyBack;
+  } else if (cmd == "resize") {
+    if (!expect(2, 2, "resize W H")) {
+      return LineParse::Error;
+    }
+    if (!ParseWholeNumber(w[1], 1, 16384, v1) || !ParseWholeNumber(w[2], 1, 16384, v2)) {
+      return fail("resize: " + std::string(w[1]) + " " + std::string(w[2]) +
+                  " is not a size from 1 to 16384");
+    }
+    out.kind = ScriptCommand::Kind::Resize;
+    out.a = static_cast<int>(v1);
+    out.b = static_cast<int>(v2);
+  } else if (cmd == "screenshot") {
+    if (!expect(1, 1, "screenshot FILE.png")) {
+      return LineParse::Error;
+    }
+    if (!HasPngName(w[1])) {
+      return fail("screenshot: '" + std::string(w[1]) + "' does not end in .png");
+    }
+    out.kind = ScriptCommand::Kind::Screenshot;
+    out.text = w[1];
+  } else if (cmd == "dump") {
+    if (!expect(0, 1, "dump [FILE]")) {
+      return LineParse::Error;
+    }
+    out.kind = ScriptCommand::Kind::Dump;
+    if (args == 1) {
+      out.text = w[1];
+    }
+  } else if (cmd == "quit") {
+    if (!expect(0, 0, "quit")) {
+      return LineParse::Error;
+    }
+    out.kind = ScriptCommand::Kind::Quit;
+  } else {
+    return fail("unknown command '" + std::string(cmd) + "'");
+  }
+  return LineParse::Command;
+}
+
+bool LoadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "script: cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  out.clear();
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    ScriptCommand cmd;
+    std::string why;
+    switch (ParseScriptLine(line, cmd, why)) {
+      case LineParse::Command:
+        cmd.line = number;
+        out.push_back(std::move(cmd));
+        break;
+      case LineParse::Skip:
+        break;
+      case LineParse::Error:
+        error = "script:" + std::to_string(number) + ": " + why;
+        return false;
+    }
+  }
+  return true;
+}
+
+bool LineReader::TakeLine(std::string& line) {
+  const std::size_t nl = buffer_.find('\n');
+  if (nl == std::string::npos) {
+    if (eof_ && !buffer_.empty()) {
+      line.swap(buffer_);
+      buffer_.clear();
+      ++lineNumber_;
+      return true;
+    }
+    return false;
+  }
+  line.assign(buffer_, 0, nl);
+  buffer_.erase(0, nl + 1);
+  ++lineNumber_;
+  return true;
+}
+
+LineReader::Status LineReader::Next(std::string& line, bool block) {
+  for (;;) {
+    if (TakeLine(line)) {
+      return Status::Line;
+    }
+    if (eof_) {
+      return Status::End;
+    }
+    pollfd p{fd_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, block ? -1 : 0);
+    if (ready < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      eof_ = true;
+      continue;
+    }
+    if (ready == 0) {
+      return Status::Pending;
+    }
+    char buf[4096];
+    const ssize_t got = ::read(fd_, buf, sizeof buf);
+    if (got < 0) {
+      if (errno == EINTR || errno == EAGAIN) {
+        continue;
+      }
+      eof_ = true;
+    } else if (got == 0) {
+      eof_ = true;
+    } else {
+      buffer_.append(buf, static_cast<std::size_t>(got));
+    }
+  }
+}

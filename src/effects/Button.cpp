@@ -1,0 +1,3 @@
+#include "effects/Button.h"
+
+void Button::ClickedButton() {}

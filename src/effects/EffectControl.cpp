@@ -1,0 +1,170 @@
+#include "effects/EffectControl.h"
+
+#include <cmath>
+
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+
+using engine::lerp;
+using engine::NextFrame;
+using engine::Point2;
+using engine::Point3;
+using engine::Routine;
+
+namespace {
+
+void Call(const EffectControl::Callback0& fn) {
+  if (!fn.empty()) {
+    fn.Invoke();
+  }
+}
+
+float FrameTime() { return engine::time().deltaTime(); }
+
+}  // namespace
+
+Routine EffectControl::MoveLocal(engine::SceneObject& obj, Point3 to, float duration,
+                                 Callback0 fn) {
+  engine::Transform& tr = obj.transform();
+  const Point3 from = tr.localPosition();
+  float elapsed = 0.0F;
+  while (elapsed <= duration && obj.activeSelf()) {
+    tr.setLocalPosition(lerp(from, to, Progress(elapsed, duration)));
+    elapsed += FrameTime();
+    co_await NextFrame{};
+  }
+  tr.setLocalPosition(to);
+  Call(fn);
+}
+
+Routine EffectControl::MoveLocalWaiter(engine::SceneObject& obj, Point3 to, float duration,
+                                       float time) {
+  co_await engine::WaitSeconds{time};
+  engine::Transform& tr = obj.transform();
+  const Point3 from = tr.localPosition();
+  float elapsed = 0.0F;
+  while (elapsed <= duration) {
+    const Point3 p = lerp(from, to, Progress(elapsed, duration));
+    tr.setLocalPosition({p.x, tr.localPosition().y, p.z});
+    elapsed += FrameTime();
+    co_await NextFrame{};
+  }
+  tr.setLocalPosition({to.x, tr.localPosition().y, to.z});
+}
+
+Routine EffectControl::Move(engine::SceneObject& obj, Point3 to, float duration, Callback0 fn) {
+  engine::Transform& tr = obj.transform();
+  const Point3 from = tr.position();
+  float elapsed = 0.0F;
+  while (elapsed <= duration) {
+    tr.setPosition(lerp(from, to, Progress(elapsed, duration)));
+    elapsed += FrameTime();
+    co_await NextFrame{};
+  }
+  tr.setPosition(to);
+  Call(fn);
+}
+
+Routine EffectControl::MoveAnchor(engine::Transform& rec, Point2 to, float duration,
+                                  Callback0 fn) {
+  const Point2 from = rec.anchoredPosition();
+  float elapsed = 0.0F;
+  while (elapsed <= duration) {
+    elapsed += FrameTime();
+    rec.setAnchoredPosition(lerp(from, to, Progress(elapsed, duration)));
+    co_await NextFrame{};
+  }
+  Call(fn);
+}
+
+Routine EffectControl::Scale(engine::Transform& trans, Point3 to, float duration, Callback0 fn) {
+  const Point3 from = trans.localScale();
+  float elapsed = 0.0F;
+  while (elapsed <= duration) {
+    elapsed += FrameTime();
+    const float t = Progress(elapsed, duration);
+    trans.setLocalScale(lerp(from, to, quartEaseInOut(t < 1.0F ? t : 1.0F)));
+    co_await NextFrame{};
+  }
+  Call(fn);
+}
+
+Routine EffectControl::FadeOut(engine::Image& image, float duration, Callback0 fn) {
+  float elapsed = 0.0F;
+  while (elapsed <= duration) {
+    elapsed += FrameTime();
+    image.color.a = lerp(1.0F, 0.0F, Progress(elapsed, duration));
+    co_await NextFrame{};
+  }
+  Call(fn);
+}
+
+Routine EffectControl::DeActive(engine::SceneObject& obj, float duration, Callback0 fn) {
+  co_await engine::WaitSeconds{duration};
+  // When `obj` carries the routine, this stops it; the rest of this step still runs.
+  obj.SetActive(false);
+  Call(fn);
+}
+
+Routine EffectControl::StartShakeGO(engine::SceneObject& obj, float shakeRange, float duration) {
+  engine::Transform& tr = obj.transform();
+  const Point3 originalPos = tr.position();
+  float shakeTimeCounter = 0.0F;
+  while (shakeTimeCounter < duration) {
+    shakeTimeCounter += engine::time().unscaledDeltaTime();
+    const float x = RandomShakeRange(shakeRange);
+    const float y = RandomShakeRange(shakeRange);
+    const float z = RandomShakeRange(shakeRange);
+    tr.setPosition(originalPos + Point3{x, y, z});
+    co_await NextFrame{};
+  }
+  tr.setPosition(originalPos);
+}
+
+Routine EffectControl::MoveLocalSpecial(engine::SceneObject& obj, Point3 to, float duration) {
+  engine::Transform& tr = obj.transform();
+  const Point3 from = tr.localPosition();
+  float elapsed = 0.0F;
+  while (elapsed <= duration) {
+    const Point3 now = tr.localPosition();
+    tr.setLocalPosition({now.x, lerp(from.y, to.y, Progress(elapsed, duration)), now.z});
+    elapsed += FrameTime();
+    co_await NextFrame{};
+  }
+  const Point3 now = tr.localPosition();
+  tr.setLocalPosition({now.x, to.y, now.z});
+}
+
+Routine EffectControl::RotateLocalZ(engine::SceneObject& obj, Point3 to, float duration) {
+  engine::Transform& tr = obj.transform();
+  const Point3 from = tr.localEulerAngles();
+  float elapsed = 0.0F;
+  while (elapsed <= duration) {
+    elapsed += FrameTime();
+    tr.setLocalEulerAngles(lerp(from, to, Progress(elapsed, duration)));
+    co_await NextFrame{};
+  }
+  tr.setLocalEulerAngles(to);
+}
+
+Routine EffectControl::WaitForRealSeconds(float time) {
+  const double start = engine::time().realtimeSinceStartup();
+  while (engine::time().realtimeSinceStartup() < start + static_cast<double>(time)) {
+    co_await NextFrame{};
+  }
+}
+
+float EffectControl::RandomShakeRange(float range) {
+  const float r = std::fabs(range);
+  return engine::random().Range(-r, r);
+}
+
+float EffectControl::quartEaseInOut(float time) {
+  const float u = 2.0F * time;
+  if (u < 1.0F) {
+    return 0.5F * u * u * u * u;
+  }
+  const float w = u - 2.0F;
+  return -0.5F * (w * w * w * w - 2.0F);
+}

@@ -1,0 +1,103 @@
+#include "effects/OnClickButton.h"
+
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+
+using engine::lerp;
+using engine::NextFrame;
+using engine::Routine;
+
+OnClickButton::OnClickButton() {
+  RegisterRoutine("ButtonClickZoomOut", [this] { return ButtonClickZoomOut(); });
+  RegisterRoutine("ButtonClickZoomIn", [this] { return ButtonClickZoomIn(); });
+  RegisterRoutine("ButtonClickEnd", [this] { return ButtonClickEnd(); });
+}
+
+void OnClickButton::OnFirstFrame() {
+  fromScale = transform().localScale();
+  toScale = fromScale * scaleZoom;
+  distanceScale = toScale.x - fromScale.x;
+}
+
+// Switching the object off cuts a bounce short: without this the button would stay "running"
+// and ignore every later release.
+void OnClickButton::OnDisabled() {
+  running = false;
+  onPos = false;
+}
+
+void OnClickButton::OnPointerEnter() {
+  onPos = true;
+  if (!running) {
+    StopAllCoroutines();
+    StartCoroutine("ButtonClickZoomOut");
+  }
+}
+
+void OnClickButton::OnPress() { onPos = true; }
+
+void OnClickButton::OnPointerLeave() {
+  onPos = false;
+  if (!running) {
+    StopAllCoroutines();
+    StartCoroutine("ButtonClickZoomIn");
+  }
+}
+
+void OnClickButton::OnFrame() {
+  if (engine::input().primaryReleasedThisFrame() && onPos && !running) {
+    onPos = false;
+    ClickedButton();
+    StopAllCoroutines();
+    StartCoroutine("ButtonClickEnd");
+  }
+}
+
+float OnClickButton::GrowTimeNow() const {
+  if (distanceScale == 0.0F) {
+    return 0.0F;
+  }
+  return timeZoomOut * (transform().localScale().x - fromScale.x) / distanceScale;
+}
+
+float OnClickButton::ShrinkTimeNow() const {
+  if (distanceScale == 0.0F) {
+    return 0.0F;
+  }
+  return timeZoomIn * (toScale.x - transform().localScale().x) / distanceScale;
+}
+
+Routine OnClickButton::ButtonClickZoomOut() {
+  float currentTime = GrowTimeNow();
+  while (currentTime < timeZoomOut) {
+    transform().setLocalScale(lerp(fromScale, toScale, currentTime / timeZoomOut));
+    currentTime += engine::time().deltaTime();
+    co_await NextFrame{};
+  }
+}
+
+Routine OnClickButton::ButtonClickZoomIn() {
+  float currentTime = ShrinkTimeNow();
+  while (currentTime < timeZoomIn) {
+    transform().setLocalScale(lerp(toScale, fromScale, currentTime / timeZoomIn));
+    currentTime += engine::time().deltaTime();
+    co_await NextFrame{};
+  }
+}
+
+Routine OnClickButton::ButtonClickEnd() {
+  running = true;
+  float currentTime = GrowTimeNow();
+  while (currentTime < timeZoomOut) {
+    transform().setLocalScale(lerp(fromScale, toScale, currentTime / timeZoomOut));
+    currentTime += engine::time().deltaTime();
+    co_await NextFrame{};
+  }
+  currentTime = 0.0F;
+  while (currentTime < timeZoomIn) {
+    transform().setLocalScale(lerp(toScale, fromScale, currentTime / timeZoomIn));
+    currentTime += engine::time().deltaTime();
+    co_await NextFrame{};
+  }
+  running = false;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Constants shared by the board and the screens.
+#include <string_view>
+
+#include "platform/Math.h"
+
+class GameDefine {
+ public:
+  // Where the win and lose panels wait above the screen, and where they slide to.
+  static constexpr engine::Point2 posTop{0.0F, 1133.0F};
+  static constexpr engine::Point2 posCenter{0.0F, 0.0F};
+  // A tile's face size (its first two axes) and thickness (its third axis, turned up).
+  static constexpr float tesselNormalScale = 0.48F;
+  static constexpr float tesselYScale = 0.15F;
+  // The game's social page.
+  static constexpr std::string_view pageID = "tessit.game";
+  static constexpr std::string_view pageName = "Tessit";
+};

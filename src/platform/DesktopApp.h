@@ -1,0 +1,45 @@
+#pragma once
+// Application services on a desktop: the debug log (stderr and an optional log file, safe from
+// any thread) and web addresses opened with the system opener.
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "platform/App.h"
+
+namespace engine {
+
+class DesktopApp : public App {
+ public:
+  // `logFile` empty: stderr only. The file is appended to.
+  explicit DesktopApp(std::string logFile = "");
+  ~DesktopApp() override;
+  DesktopApp(const DesktopApp&) = delete;
+  DesktopApp& operator=(const DesktopApp&) = delete;
+
+  // Starts the opener with the address as its one argument (never through a shell); only
+  // http and https addresses are accepted.
+  bool OpenUrl(std::string_view url) override;
+  void Log(std::string_view line) override;
+
+  // The program started by OpenUrl, looked up on PATH (default "xdg-open").
+  void setOpener(std::string program) { opener_ = std::move(program); }
+  // Reaps openers that have finished; never blocks.
+  void ReapChildren();
+  [[nodiscard]] bool logFileOpen() const { return file_ != nullptr; }
+
+  // http:// or https:// (any case), a non-empty host, no spaces or control characters.
+  static bool IsWebAddress(std::string_view url);
+
+ private:
+  std::mutex logMutex_;
+  std::FILE* file_ = nullptr;
+  std::string opener_ = "xdg-open";
+  std::vector<pid_t> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// The bridge to the host application: helper classes looked up by name, whose static methods
+// are called by name with a list of text arguments. Every failure (unknown class or method,
+// bad arguments, a call that did not work) comes back as a result value; nothing throws.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+
+using HostArgs = std::vector<std::string>;
+
+struct HostValue {
+  enum class Kind : std::uint8_t { None, Bool, Text };
+  Kind kind = Kind::None;
+  bool boolean = false;
+  std::string text;
+  static HostValue Bool(bool b) { return {Kind::Bool, b, {}}; }
+  static HostValue Text(std::string s) { return {Kind::Text, false, std::move(s)}; }
+};
+
+struct HostResult {
+  bool ok = false;
+  HostValue value;
+  std::string error;
+  static HostResult Ok(HostValue v = {}) { return {true, std::move(v), {}}; }
+  static HostResult Fail(std::string why) { return {false, {}, std::move(why)}; }
+  explicit operator bool() const { return ok; }
+};
+
+// One helper class of the host.
+class HostClass {
+ public:
+  virtual ~HostClass() = default;
+  virtual HostResult CallStatic(std::string_view method, const HostArgs& args) = 0;
+};
+
+class HostBridge {
+ public:
+  // A handle to a helper class, taken for a call and released when it goes out of scope.
+  class ClassHandle {
+   public:
+    ClassHandle() = default;
+    ClassHandle(ClassHandle&& o) noexcept
+        : bridge_(std::exchange(o.bridge_, nullptr)), cls_(std::exchange(o.cls_, nullptr)) {}
+    ClassHandle& operator=(ClassHandle&& o) noexcept;
+    ClassHandle(const ClassHandle&) = delete;
+    ClassHandle& operator=(const ClassHandle&) = delete;
+    ~ClassHandle() { Release(); }
+
+    [[nodiscard]] bool valid() const { return cls_ != nullptr; }
+    // Fails when the handle is empty (the class was not found).
+    HostResult CallStatic(std::string_view method, const HostArgs& args) const;
+    void Release();
+
+   private:
+    friend class HostBridge;
+    ClassHandle(HostBridge* bridge, HostClass* cls) : bridge_(bridge), cls_(cls) {}
+    HostBridge* bridge_ = nullptr;
+    HostClass* cls_ = nullptr;
+  };
+
+  void Register(std::string className, std::unique_ptr<HostClass> cls);
+  // An empty handle when no class has that name.
+  [[nodiscard]] ClassHandle FindClass(std::string_view className);
+
+  // Handles taken so far and handles not yet released (tests).
+  [[nodiscard]] int handlesTaken() const { return taken_; }
+  [[nodiscard]] int handlesOpen() const { return open_; }
+
+ private:
+  std::vector<std::pair<std::string, std::unique_ptr<HostClass>>> classes_;
+  int taken_ = 0;
+  int open_ = 0;
+};
+
+// The desktop host's helper class "com.velmora.tessit.utils.Utils":
+//   openFacebook(pageId, pageName)  opens the social page in the browser
+//   showToast(message)              a message over the game for two seconds
+//   finishActivity()                quits
+//   isAppInstalled(name)            whether a program of that name is on PATH
+//   openApp(name)                   starts that program, without a shell
+// Program names are limited to letters, digits, '.', '_' and '-'.
+class DesktopUtils : public HostClass {
+ public:
+  static constexpr std::string_view kClassName = "com.velmora.tessit.utils.Utils";
+  static constexpr double kToastSeconds = 2.0;
+
+  // `scene` holds the toast's canvas (built on first use); without one the toast is logged.
+  explicit DesktopUtils(Scene* scene = nullptr) : scene_(scene) {}
+  // Replaces the built-in toast (the app may draw it its own way).
+  std::function<void(std::string_view)> toastHook;
+
+  HostResult CallStatic(std::string_view method, const HostArgs& args) override;
+
+  static bool ValidProgramName(std::string_view name);
+  // Full path of an executable named so on PATH, or empty.
+  static std::string FindOnPath(std::string_view name);
+  // The social page's address, or empty when the id is not a plain page id.
+  static std::string PageUrl(std::string_view pageId);
+
+  [[nodiscard]] SceneObject* toastObject() const { return toast_; }
+
+ private:
+  HostResult ShowToast(std::string_view message);
+  Scene* scene_;
+  SceneObject* toast_ = nullptr;
+};
+
+// Registers the desktop helper classes on `bridge`.
+void InstallDesktopHost(HostBridge& bridge, Scene* scene);
+
+}  // namespace engine

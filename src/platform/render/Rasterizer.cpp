@@ -1,0 +1,292 @@
+#include "platform/render/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <utility>
+
+#include "platform/render/Pixel.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kFixedOne = 65536.0F;
+// Texel coordinates beyond this are clamped before going to fixed point.
+constexpr float kCoordLimit = 1.0e9F;
+// Texels with at least this alpha (0.05) write depth.
+constexpr std::uint32_t kDepthWriteAlpha = 13U;
+// Selection highlight colours: a warm white over the face, a gold border.
+constexpr std::uint32_t kGlowColor = 0xFFAAF5FFU;
+constexpr std::uint32_t kRimColor = 0xFF28BEFFU;
+
+int Clamped(std::int64_t i, int size) {
+  return i < 0 ? 0 : (i >= size ? size - 1 : static_cast<int>(i));
+}
+
+std::int64_t ToFixed(float v) {
+  return static_cast<std::int64_t>(std::clamp(v, -kCoordLimit, kCoordLimit) * kFixedOne);
+}
+
+std::uint32_t SampleBilinear(const MipLevel& level, std::int64_t fu, std::int64_t fv) {
+  const std::int64_t xi = fu >> 16;
+  const std::int64_t yi = fv >> 16;
+  const int x0 = Clamped(xi, level.width);
+  const int x1 = Clamped(xi + 1, level.width);
+  const int y0 = Clamped(yi, level.height);
+  const int y1 = Clamped(yi + 1, level.height);
+  const auto fx = static_cast<std::uint32_t>(fu >> 8) & 0xFFU;
+  const auto fy = static_cast<std::uint32_t>(fv >> 8) & 0xFFU;
+  const std::uint32_t* r0 =
+      level.pixels.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(level.width);
+  const std::uint32_t* r1 =
+      level.pixels.data() + static_cast<std::size_t>(y1) * static_cast<std::size_t>(level.width);
+  const std::uint32_t top = pixel::Lerp(r0[x0], r0[x1], fx);
+  const std::uint32_t bottom = pixel::Lerp(r1[x0], r1[x1], fx);
+  return pixel::Lerp(top, bottom, fy);
+}
+
+}  // namespace
+
+Rasterizer::Rasterizer(Framebuffer& target) : fb_(target) {
+  const std::size_t count =
+      static_cast<std::size_t>(fb_.width) * static_cast<std::size_t>(fb_.height);
+  fb_.pixels.resize(count);
+  depth_.resize(count);
+  ClearDepth();
+}
+
+void Rasterizer::Clear(std::uint32_t rgba) { std::fill(fb_.pixels.begin(), fb_.pixels.end(), rgba); }
+
+void Rasterizer::ClearDepth() {
+  std::fill(depth_.begin(), depth_.end(), std::numeric_limits<float>::infinity());
+}
+
+void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                              const Paint& paint) {
+  const RasterVertex* p0 = &a;
+  const RasterVertex* p1 = &b;
+  const RasterVertex* p2 = &c;
+  float area = (p1->x - p0->x) * (p2->y - p0->y) - (p2->x - p0->x) * (p1->y - p0->y);
+  if (!(std::abs(area) > 1.0e-9F) || !std::isfinite(area)) {
+    return;  // degenerate, or not a number
+  }
+  if (area < 0.0F) {
+    std::swap(p1, p2);
+    area = -area;
+  }
+  const bool textured = paint.texture != nullptr && !paint.texture->empty();
+  if (!textured && !paint.vertexColors && pixel::Alpha(paint.tint) == 0U) {
+    return;
+  }
+
+  Setup s;
+  // Rows and columns whose pixel centres can lie inside.
+  const auto span = [](float lo, float hi, int size, int& first, int& last) {
+    const float l = std::clamp(lo - 0.5F, -2.0F, static_cast<float>(size) + 2.0F);
+    const float h = std::clamp(hi - 0.5F, -2.0F, static_cast<float>(size) + 2.0F);
+    first = std::max(0, static_cast<int>(std::ceil(l)));
+    last = std::min(size - 1, static_cast<int>(std::floor(h)));
+  };
+  span(std::min({p0->x, p1->x, p2->x}), std::max({p0->x, p1->x, p2->x}), fb_.width, s.x0, s.x1);
+  span(std::min({p0->y, p1->y, p2->y}), std::max({p0->y, p1->y, p2->y}), fb_.height, s.y0, s.y1);
+  if (s.x0 > s.x1 || s.y0 > s.y1) {
+    return;
+  }
+
+  // Edge functions a*x + b*y + c >= 0 inside; written so that the shared edge of two
+  // triangles gets exactly opposite coefficients, and exactly one of them owns it.
+  const RasterVertex* ring[4] = {p0, p1, p2, p0};
+  for (int i = 0; i < 3; ++i) {
+    const RasterVertex& pa = *ring[i];
+    const RasterVertex& pb = *ring[i + 1];
+    Edge& e = s.edges[i];
+    e.a = pa.y - pb.y;
+    e.b = pb.x - pa.x;
+    e.c = pa.x * pb.y - pb.x * pa.y;
+    e.invA = e.a != 0.0F ? 1.0F / e.a : 0.0F;
+    e.inclusive = e.a > 0.0F || (e.a == 0.0F && e.b > 0.0F);
+  }
+
+  const float dx1 = p1->x - p0->x;
+  const float dy1 = p1->y - p0->y;
+  const float dx2 = p2->x - p0->x;
+  const float dy2 = p2->y - p0->y;
+  const auto plane = [&](float f0, float f1, float f2) {
+    Plane pl;
+    pl.dx = ((f1 - f0) * dy2 - (f2 - f0) * dy1) / area;
+    pl.dy = ((f2 - f0) * dx1 - (f1 - f0) * dx2) / area;
+    pl.c = f0 - pl.dx * p0->x - pl.dy * p0->y;
+    return pl;
+  };
+  s.z = plane(p0->z, p1->z, p2->z);
+  s.tint = paint.tint;
+  if (paint.vertexColors) {
+    s.color[0] = plane(p0->color.r, p1->color.r, p2->color.r);
+    s.color[1] = plane(p0->color.g, p1->color.g, p2->color.g);
+    s.color[2] = plane(p0->color.b, p1->color.b, p2->color.b);
+    s.color[3] = plane(p0->color.a, p1->color.a, p2->color.a);
+  }
+  bool highlight = false;
+  if (textured) {
+    const Plane pu = plane(p0->u, p1->u, p2->u);
+    const Plane pv = plane(p0->v, p1->v, p2->v);
+    // Level from the texels covered per pixel at full size.
+    const auto& levels = paint.texture->levels;
+    const auto w0 = static_cast<float>(levels[0].width);
+    const auto h0 = static_cast<float>(levels[0].height);
+    const float texelsPerPixel = std::sqrt(std::abs((pu.dx * w0) * (pv.dy * h0) -
+                                                    (pu.dy * w0) * (pv.dx * h0)));
+    std::size_t level = 0;
+    if (texelsPerPixel >= 2.0F && std::isfinite(texelsPerPixel)) {
+      level = std::min(levels.size() - 1,
+                       static_cast<std::size_t>(std::floor(std::log2(texelsPerPixel))));
+    }
+    s.level = &levels[level];
+    const auto w = static_cast<float>(s.level->width);
+    const auto h = static_cast<float>(s.level->height);
+    // Texel space of the level: x = u * w - 0.5, y = (1 - v) * h - 0.5 (row 0 at the top).
+    s.u = {pu.c * w - 0.5F, pu.dx * w, pu.dy * w};
+    s.v = {(1.0F - pv.c) * h - 0.5F, -pv.dx * h, -pv.dy * h};
+    if (paint.highlight > 0.001F) {
+      highlight = true;
+      const float value = std::min(paint.highlight, 0.5F);
+      s.glowT = static_cast<std::uint32_t>(std::min(1.0F, value * 1.2F) * 256.0F);
+      s.rimT = static_cast<std::uint32_t>(std::min(1.0F, value * 2.0F) * 256.0F);
+      s.rimBand = static_cast<std::int64_t>(std::min(w, h) * 0.1F * kFixedOne);
+    }
+  }
+  if (paint.depth) {
+    Dispatch<true>(s, textured, paint.vertexColors, highlight);
+  } else {
+    Dispatch<false>(s, textured, paint.vertexColors, highlight);
+  }
+}
+
+template <bool kDepth>
+void Rasterizer::Dispatch(const Setup& s, bool texture, bool vertexColor, bool highlight) {
+  if (texture) {
+    if (highlight) {
+      vertexColor ? Fill<kDepth, true, true, true>(s) : Fill<kDepth, true, false, true>(s);
+    } else {
+      vertexColor ? Fill<kDepth, true, true, false>(s) : Fill<kDepth, true, false, false>(s);
+    }
+  } else {
+    vertexColor ? Fill<kDepth, false, true, false>(s) : Fill<kDepth, false, false, false>(s);
+  }
+}
+
+template <bool kDepth, bool kTexture, bool kVertexColor, bool kHighlight>
+void Rasterizer::Fill(const Setup& s) {
+  const int width = fb_.width;
+  const bool plainTint = s.tint == 0xFFFFFFFFU;
+  const auto limitLo = static_cast<float>(s.x0 - 2);
+  const auto limitHi = static_cast<float>(s.x1 + 2);
+  for (int y = s.y0; y <= s.y1; ++y) {
+    const float yc = static_cast<float>(y) + 0.5F;
+    int lo = s.x0;
+    int hi = s.x1;
+    for (const Edge& e : s.edges) {
+      const float k = e.b * yc + e.c;
+      if (e.a == 0.0F) {
+        if (k < 0.0F || (k == 0.0F && !e.inclusive)) {
+          hi = lo - 1;
+          break;
+        }
+        continue;
+      }
+      // Pixel centre x + 0.5 against the crossing point t.
+      const float t = std::clamp(-k * e.invA, limitLo, limitHi) - 0.5F;
+      if (e.a > 0.0F) {
+        lo = std::max(lo, e.inclusive ? static_cast<int>(std::ceil(t))
+                                      : static_cast<int>(std::floor(t)) + 1);
+      } else {
+        hi = std::min(hi, e.inclusive ? static_cast<int>(std::floor(t))
+                                      : static_cast<int>(std::ceil(t)) - 1);
+      }
+    }
+    if (lo > hi) {
+      continue;
+    }
+    const float xc = static_cast<float>(lo) + 0.5F;
+    const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    std::uint32_t* row = fb_.pixels.data() + rowStart;
+    float* zrow = depth_.data() + rowStart;
+    float z = s.z.At(xc, yc);
+    const float dz = s.z.dx;
+    std::int64_t fu = 0;
+    std::int64_t fv = 0;
+    std::int64_t dfu = 0;
+    std::int64_t dfv = 0;
+    if constexpr (kTexture) {
+      fu = ToFixed(s.u.At(xc, yc));
+      fv = ToFixed(s.v.At(xc, yc));
+      dfu = ToFixed(s.u.dx);
+      dfv = ToFixed(s.v.dx);
+    }
+    float cr = 0.0F;
+    float cg = 0.0F;
+    float cb = 0.0F;
+    float ca = 0.0F;
+    if constexpr (kVertexColor) {
+      cr = s.color[0].At(xc, yc);
+      cg = s.color[1].At(xc, yc);
+      cb = s.color[2].At(xc, yc);
+      ca = s.color[3].At(xc, yc);
+    }
+    for (int x = lo; x <= hi; ++x) {
+      const bool visible = !kDepth || z <= zrow[x];
+      if (visible) {
+        std::uint32_t src = s.tint;
+        if constexpr (kTexture) {
+          src = SampleBilinear(*s.level, fu, fv);
+          if constexpr (kHighlight) {
+            const std::uint32_t a = pixel::Alpha(src);
+            const std::uint32_t a256 = a + (a >> 7U);
+            src = pixel::Lerp(src, pixel::Scale(kGlowColor, a256), s.glowT);
+            const std::int64_t ux = fu + 32768;
+            const std::int64_t vy = fv + 32768;
+            const std::int64_t wf = static_cast<std::int64_t>(s.level->width) << 16;
+            const std::int64_t hf = static_cast<std::int64_t>(s.level->height) << 16;
+            const std::int64_t edge = std::min(std::min(ux, wf - ux), std::min(vy, hf - vy));
+            if (edge < s.rimBand) {
+              src = pixel::Lerp(src, pixel::Scale(kRimColor, a256), s.rimT);
+            }
+          }
+        }
+        if constexpr (kVertexColor) {
+          const std::uint32_t vc = pixel::Premultiplied({cr, cg, cb, ca});
+          src = kTexture ? pixel::Modulate(src, vc) : vc;
+        }
+        if constexpr (kTexture || kVertexColor) {
+          if (!plainTint) {
+            src = pixel::Modulate(src, s.tint);
+          }
+        }
+        const std::uint32_t a = pixel::Alpha(src);
+        if (a == 255U) {
+          row[x] = src;
+        } else if (a != 0U) {
+          row[x] = pixel::Over(row[x], src);
+        }
+        if constexpr (kDepth) {
+          if (a >= kDepthWriteAlpha) {
+            zrow[x] = z;
+          }
+        }
+      }
+      z += dz;
+      fu += dfu;
+      fv += dfv;
+      if constexpr (kVertexColor) {
+        cr += s.color[0].dx;
+        cg += s.color[1].dx;
+        cb += s.color[2].dx;
+        ca += s.color[3].dx;
+      }
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// Fills triangles into the framebuffer: textured (bilinear, premultiplied alpha, mip levels),
+// tinted, optionally with vertex colours, the selection highlight and a depth buffer.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/render/Framebuffer.h"
+#include "platform/render/PreparedTexture.h"
+
+namespace engine {
+
+struct RasterVertex {
+  float x = 0.0F;  // pixels, origin top left, y down
+  float y = 0.0F;
+  float z = 0.0F;  // view depth, smaller is nearer
+  float u = 0.0F;  // texture coordinates, v up (v = 0 is the bottom row)
+  float v = 0.0F;
+  Color color{};  // used with Paint::vertexColors
+};
+
+struct Paint {
+  const PreparedTexture* texture = nullptr;  // nullptr: the tint alone
+  std::uint32_t tint = 0xFFFFFFFFU;          // premultiplied, multiplies every texel
+  bool vertexColors = false;
+  bool depth = false;      // test against and write the depth buffer (nearer or equal wins)
+  float highlight = 0.0F;  // selection highlight of a tile face, 0 .. 0.5
+};
+
+class Rasterizer {
+ public:
+  explicit Rasterizer(Framebuffer& target);
+  void Clear(std::uint32_t rgba);
+  void ClearDepth();
+  // Both windings are drawn; pixels on an edge shared by two triangles are drawn once.
+  void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                    const Paint& paint);
+
+ private:
+  struct Plane {
+    float c = 0.0F;
+    float dx = 0.0F;
+    float dy = 0.0F;
+    [[nodiscard]] float At(float x, float y) const { return c + dx * x + dy * y; }
+  };
+  struct Edge {
+    float a = 0.0F;
+    float b = 0.0F;
+    float c = 0.0F;
+    float invA = 0.0F;
+    bool inclusive = false;
+  };
+  struct Setup {
+    Edge edges[3];
+    int x0 = 0;
+    int x1 = 0;
+    int y0 = 0;
+    int y1 = 0;
+    Plane z;
+    Plane u;  // texels of the chosen level, texel centres at integers
+    Plane v;
+    Plane color[4];
+    const MipLevel* level = nullptr;
+    std::uint32_t tint = 0xFFFFFFFFU;
+    std::uint32_t glowT = 0;  // highlight strength over the face, 0..256
+    std::uint32_t rimT = 0;   // highlight strength near the border, 0..256
+    std::int64_t rimBand = 0;  // border width, 16.16 texels
+  };
+  template <bool kDepth, bool kTexture, bool kVertexColor, bool kHighlight>
+  void Fill(const Setup& s);
+  template <bool kDepth>
+  void Dispatch(const Setup& s, bool texture, bool vertexColor, bool highlight);
+
+  Framebuffer& fb_;
+  std::vector<float> depth_;
+};
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include "tiles/Tessel.h"
+
+#include "board/TypeAction.h"
+#include "level/MatControl.h"
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "screens/MainObjControl.h"
+#include "screens/MainState.h"
+
+namespace {
+
+// elapsed / length, with a zero length counting as done.
+float Fraction(float elapsed, float length) { return length > 0.0F ? elapsed / length : 1.0F; }
+
+constexpr float kFlashFrom = 0.0F;
+constexpr float kFlashTo = 0.5F;
+
+}  // namespace
+
+void Tessel::OnCreated() { listTarget.reserve(8); }
+
+void Tessel::Reset() {
+  // A routine left over from the last level must not act on the new one.
+  StopAllCoroutines();
+  State = state::free;
+  gameObject().SetActive(true);
+  SetNullTarget();
+  isMoveUp = false;
+  isMoveDown = false;
+  flashing = false;
+  isMoving = false;
+}
+
+void Tessel::SetFaceMat(engine::Material* myMat) {
+  mat = myMat;
+  if (engine::SceneObject* face = gameObject().FirstChild()) {
+    if (auto* renderer = face->GetComponent<engine::MeshRenderer>()) {
+      renderer->setSharedMaterial(mat);
+    }
+  }
+}
+
+void Tessel::SetMat() {
+  if (mat != nullptr) {
+    MatControl::SetMat(mat, index);
+  }
+}
+
+const engine::Texture* Tessel::GetTexture() const {
+  return mat != nullptr ? mat->GetTexture("_MainTex") : nullptr;
+}
+
+void Tessel::MoveUp(bool isFind) {
+  if (isMoveDown) {
+    isMoveDown = false;
+    StopCoroutine(routineMoveDown);
+  }
+  if (isMoveUp) {
+    return;
+  }
+  routineMoveUp = StartCoroutine(StartMoveUp(isFind));
+}
+
+void Tessel::MoveDown() {
+  if (isMoveUp) {
+    isMoveUp = false;
+    StopCoroutine(routineMoveUp);
+  }
+  if (isMoveDown) {
+    return;
+  }
+  routineMoveDown = StartCoroutine(StartMoveDown());
+}
+
+void Tessel::SelectColor() {
+  if (!flashing) {
+    routineFlash = StartCoroutine(StartSelectedColor());
+  }
+}
+
+void Tessel::StopFlash() {
+  if (flashing) {
+    StopCoroutine(routineFlash);
+    SetHighlight(0.0F);
+  }
+}
+
+void Tessel::MovingToPos(engine::Point3 to, int distance) {
+  listTarget.push_back({to, speedMove > 0.0F ? static_cast<float>(distance) / speedMove : 0.0F});
+  if (!isMoving) {
+    routineMoving = StartCoroutine(StartMoveing());
+  }
+}
+
+void Tessel::ChangePos(engine::Point3 to) {
+  if (isMoving) {
+    SetNullTarget();
+    StopCoroutine(routineMoving);
+  }
+  transform().setLocalPosition(to);
+  isMoving = false;
+}
+
+void Tessel::Press() {
+  if (State == state::die) {
+    return;
+  }
+  if (MainState::state != MainState::State::Ingame || !MainState::allowButton) {
+    return;
+  }
+  if (MainObjControl::main != nullptr && MainObjControl::main->typeAction != nullptr) {
+    MainObjControl::main->typeAction->SetMapValue(&gameObject(), row, col);
+  }
+}
+
+void Tessel::SetHeight(float worldY) {
+  engine::Point3 p = transform().position();
+  p.y = worldY;
+  transform().setPosition(p);
+}
+
+void Tessel::SetHighlight(float value) {
+  if (mat != nullptr) {
+    mat->SetFloat("_Value", value);
+  }
+}
+
+engine::Routine Tessel::StartMoveUp(bool isFind) {
+  isMoveUp = true;
+  if (State != state::die) {
+    State = state::selecting;
+  }
+  SelectColor();
+  const float target = isFind ? toUpFind : toUp;
+  float elapsed = 0.0F;
+  const engine::Point3 from = transform().position();
+  while (elapsed <= durationPressDown) {
+    SetHeight(engine::lerp(from.y, targetDownY, Fraction(elapsed, durationPressDown)));
+    elapsed += engine::time().deltaTime();
+    co_await engine::NextFrame{};
+  }
+  SetHeight(targetDownY);
+  elapsed = 0.0F;
+  while (elapsed <= duration) {
+    SetHeight(engine::lerp(targetDownY, target, Fraction(elapsed, duration)));
+    elapsed += engine::time().deltaTime();
+    co_await engine::NextFrame{};
+  }
+  SetHeight(target);
+  isMoveUp = false;
+}
+
+engine::Routine Tessel::StartMoveDown() {
+  isMoveDown = true;
+  float elapsed = 0.0F;
+  const engine::Point3 from = transform().position();
+  while (elapsed <= duration) {
+    SetHeight(engine::lerp(from.y, toDown, Fraction(elapsed, duration)));
+    elapsed += engine::time().deltaTime();
+    co_await engine::NextFrame{};
+  }
+  SetHeight(toDown);
+  State = state::free;
+  isMoveDown = false;
+}
+
+engine::Routine Tessel::StartSelectedColor() {
+  flashing = true;
+  for (;;) {
+    if (State != state::selecting) {
+      SetHighlight(0.0F);
+      flashing = false;
+      co_return;
+    }
+    float elapsed = 0.0F;
+    for (;;) {
+      if (elapsed <= durationColor) {
+        elapsed += engine::time().deltaTime();
+        SetHighlight(engine::lerp(kFlashFrom, kFlashTo, Fraction(elapsed, durationColor)));
+        co_await engine::NextFrame{};
+      } else {
+        // The top of the pulse holds for one frame.
+        co_await engine::NextFrame{};
+        break;
+      }
+    }
+    elapsed = 0.0F;
+    while (elapsed <= durationColor) {
+      elapsed += engine::time().deltaTime();
+      SetHighlight(engine::lerp(kFlashTo, kFlashFrom, Fraction(elapsed, durationColor)));
+      co_await engine::NextFrame{};
+    }
+  }
+}
+
+engine::Routine Tessel::StartMoveing() {
+  isMoving = true;
+  co_await engine::WaitSeconds{waiterTimeToMve};
+  for (;;) {
+    if (listTarget.empty()) {
+      isMoving = false;
+      co_return;
+    }
+    const InforTarget target = listTarget.front();
+    float elapsed = 0.0F;
+    const engine::Point3 from = transform().localPosition();
+    while (elapsed <= target.durationMove && target.durationMove > 0.0F) {
+      const float t = elapsed / target.durationMove;
+      const float y = transform().localPosition().y;
+      transform().setLocalPosition(
+          {engine::lerp(from.x, target.to.x, t), y, engine::lerp(from.z, target.to.z, t)});
+      elapsed += engine::time().deltaTime();
+      co_await engine::NextFrame{};
+    }
+    const float y = transform().localPosition().y;
+    transform().setLocalPosition({target.to.x, y, target.to.z});
+    if (!listTarget.empty()) {
+      listTarget.erase(listTarget.begin());
+    }
+  }
+}

@@ -1,0 +1,266 @@
+#include "platform/FilePrefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/App.h"
+#include "platform/Runtime.h"
+#include "services/Settings.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+class RecordingApp : public engine::App {
+ public:
+  bool OpenUrl(std::string_view /*url*/) override { return false; }
+  void Log(std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+};
+
+// A headless run over the given store, so Settings reach it.
+engine::Runtime::Config StoreConfig(engine::Prefs& prefs, engine::App& app) {
+  engine::Runtime::Config config;
+  config.prefs = &prefs;
+  config.app = &app;
+  return config;
+}
+
+class FilePrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tessit-prefs-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    path_ = (dir_ / "prefs.txt").string();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  void WriteRaw(const std::string& bytes) const {
+    std::ofstream(path_, std::ios::binary) << bytes;
+  }
+  [[nodiscard]] std::string ReadRaw() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir_;
+  std::string path_;
+  RecordingApp log_;
+};
+
+TEST_F(FilePrefsTest, MissingFileLoadsEmptyWithoutLogLine) {
+  engine::FilePrefs prefs(path_, &log_);
+  prefs.Load();
+  EXPECT_TRUE(prefs.entries().empty());
+  EXPECT_FALSE(prefs.dirty());
+  EXPECT_TRUE(log_.lines.empty());
+}
+
+TEST_F(FilePrefsTest, FlushWritesHeaderAndEntriesThatReloadUnchanged) {
+  engine::FilePrefs prefs(path_, &log_);
+  prefs.SetInt("level", 7);
+  prefs.SetInt("star12", -2147483647 - 1);
+  prefs.SetInt("music", 2147483647);
+  prefs.Flush();
+  EXPECT_FALSE(prefs.dirty());
+  EXPECT_EQ(ReadRaw(), "tessit-prefs 1\nlevel=7\nmusic=2147483647\nstar12=-2147483648\n");
+
+  engine::FilePrefs again(path_, &log_);
+  again.Load();
+  EXPECT_EQ(again.entries(), prefs.entries());
+  EXPECT_TRUE(log_.lines.empty());
+}
+
+TEST_F(FilePrefsTest, FailedWriteKeepsValuesDirtyAndLogsOnce) {
+  const std::string missing = (dir_ / "not-yet" / "prefs.txt").string();
+  engine::FilePrefs prefs(missing, &log_);
+  prefs.SetInt("level", 3);
+  prefs.Flush();
+  prefs.Flush();
+  EXPECT_TRUE(prefs.dirty());
+  EXPECT_EQ(prefs.GetInt("level"), 3);
+  ASSERT_EQ(log_.lines.size(), 1U);
+  EXPECT_NE(log_.lines[0].find("prefs: "), std::string::npos);
+
+  fs::create_directory(dir_ / "not-yet");
+  prefs.Flush();
+  EXPECT_FALSE(prefs.dirty());
+  engine::FilePrefs again(missing, nullptr);
+  again.Load();
+  EXPECT_EQ(again.GetInt("level"), 3);
+}
+
+struct DamagedCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::pair<std::string, int>> kept;
+};
+
+class DamagedFileTest : public FilePrefsTest,
+                        public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedFileTest, KeepsReadableEntriesLogsOneLineAndSettingsDefaultTheRest) {
+  const DamagedCase& c = GetParam();
+  WriteRaw(c.bytes);
+  engine::FilePrefs prefs(path_, &log_);
+  prefs.Load();
+  std::map<std::string, int, std::less<>> expected(c.kept.begin(), c.kept.end());
+  EXPECT_EQ(prefs.entries(), expected);
+  ASSERT_EQ(log_.lines.size(), 1U);
+  EXPECT_NE(log_.lines[0].find(path_), std::string::npos) << log_.lines[0];
+
+  {
+    engine::Runtime runtime(StoreConfig(prefs, log_));
+    EXPECT_EQ(Settings::GetLevel(), 1);
+    EXPECT_EQ(Settings::GetTypeMove(), 0);
+    runtime.Frame(1.0F / 60);
+  }
+  // The frame wrote a repaired file: it reloads clean, with the default now stored.
+  engine::FilePrefs reloaded(path_, &log_);
+  reloaded.Load();
+  EXPECT_EQ(log_.lines.size(), 1U);
+  EXPECT_EQ(reloaded.droppedEntries(), 0);
+  EXPECT_EQ(reloaded.GetInt("level"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFileTest,
+    ::testing::Values(
+        DamagedCase{"TruncatedMidLine", "tessit-prefs 1\nmaxlevel=7\nlevel=1", {{"maxlevel", 7}}},
+        DamagedCase{"GarbageBytes",
+                    "tessit-prefs 1\nsound=0\n\x01\xff\xfe=zz\nmax\0level=3\n"s,
+                    {{"sound", 0}}},
+        DamagedCase{"BadValues",
+                    "tessit-prefs 1\nlevel=abc\nstar3=99999999999\nstar4= 2\nmusic=2\nlevel=\n",
+                    {{"music", 2}}},
+        DamagedCase{"MissingHeader", "maxlevel=4\nlevel=1x\nstar2=3\n",
+                    {{"maxlevel", 4}, {"star2", 3}}},
+        DamagedCase{"EmptyFile", "", {}}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+
+TEST_F(FilePrefsTest, SettingsOnTheFileStoreCreateOnFirstReadAndSurviveReload) {
+  {
+    engine::FilePrefs prefs(path_, &log_);
+    prefs.Load();
+    engine::Runtime runtime(StoreConfig(prefs, log_));
+    EXPECT_EQ(Settings::GetLevel(), 1);
+    EXPECT_TRUE(Settings::HasKey("level"));
+    EXPECT_EQ(Settings::GetTypeMove(), 0);
+    EXPECT_FALSE(Settings::HasKey("typemove"));
+    EXPECT_EQ(Settings::GetStar(12), 1);
+    EXPECT_EQ(prefs.GetInt("star12"), 1);
+    Settings::SetStar(3, 12);
+    EXPECT_EQ(Settings::GetStar(12), 3);
+    EXPECT_FALSE(Settings::HasKey("star13"));
+    Settings::SetSound(0);
+    EXPECT_EQ(Settings::GetSound(), 0);
+    runtime.Frame(1.0F / 60);
+    EXPECT_FALSE(prefs.dirty());
+  }
+  engine::FilePrefs prefs(path_, &log_);
+  prefs.Load();
+  engine::Runtime runtime(StoreConfig(prefs, log_));
+  EXPECT_EQ(Settings::GetStar(12), 3);
+  EXPECT_EQ(Settings::GetSound(), 0);
+  EXPECT_EQ(Settings::GetLevel(), 1);
+  EXPECT_FALSE(Settings::HasKey("typemove"));
+  EXPECT_FALSE(Settings::HasKey("star13"));
+  EXPECT_TRUE(log_.lines.empty());
+}
+
+TEST_F(FilePrefsTest, DefaultPathIsUnderTheUserDataFolderAndCreatesIt) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const std::string savedXdg = oldXdg != nullptr ? oldXdg : "";
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome != nullptr ? oldHome : "";
+
+  ::setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
+  EXPECT_EQ(engine::FilePrefs::DefaultPath(), (dir_ / "xdg" / "tessit" / "prefs.txt").string());
+  EXPECT_TRUE(fs::is_directory(dir_ / "xdg" / "tessit"));
+
+  ::unsetenv("XDG_DATA_HOME");
+  ::setenv("HOME", dir_.c_str(), 1);
+  EXPECT_EQ(engine::FilePrefs::DefaultPath(),
+            (dir_ / ".local" / "share" / "tessit" / "prefs.txt").string());
+  EXPECT_TRUE(fs::is_directory(dir_ / ".local" / "share" / "tessit"));
+
+  if (oldXdg != nullptr) {
+    ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  }
+  if (oldHome != nullptr) {
+    ::setenv("HOME", savedHome.c_str(), 1);
+  }
+}
+
+// A child keeps writing and flushing; it is killed at random moments. Every write it reported
+// complete must be on disk, and the file must never be torn.
+TEST_F(FilePrefsTest, KilledWriterNeverLosesCompletedWritesNorTearsTheFile) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> pause(0, 40000);  // microseconds
+  int reported = 0;
+  for (int round = 0; round < 8; ++round) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      engine::FilePrefs prefs(path_, nullptr);
+      prefs.Load();
+      for (int i = prefs.GetInt("level", 0) + 1;; ++i) {
+        prefs.SetInt("k" + std::to_string(i), i);
+        prefs.SetInt("level", i);
+        prefs.Flush();
+        if (::write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) {
+          ::_exit(1);
+        }
+      }
+    }
+    ::close(fds[1]);
+    int value = 0;
+    // Wait until the child is writing, then kill it at a random moment.
+    ASSERT_EQ(::read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
+    std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    reported = std::max(reported, value);
+    while (::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+      reported = std::max(reported, value);
+    }
+    ::close(fds[0]);
+
+    engine::FilePrefs prefs(path_, &log_);
+    prefs.Load();
+    ASSERT_TRUE(log_.lines.empty()) << "round " << round << ": " << log_.lines[0];
+    const int level = prefs.GetInt("level", 0);
+    ASSERT_GE(level, reported) << "round " << round;
+    for (int i = 1; i <= level; ++i) {
+      ASSERT_EQ(prefs.GetInt("k" + std::to_string(i), -1), i) << "round " << round;
+    }
+    ASSERT_EQ(prefs.entries().size(), static_cast<std::size_t>(level) + 1);
+  }
+}
+
+}  // namespace
