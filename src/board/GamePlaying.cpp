@@ -420,6 +420,9 @@ bool GamePlaying::CheckIsAvailable() {
   tcount = 0;
   HINT_POS0.reset();
   HINT_POS1.reset();
+  if (listScipt == nullptr) {
+    return true;
+  }
   for (int i = 1; i < row - 1; ++i) {
     for (int j = 1; j < col - 1; ++j) {
       if (!map(i, j)) {

@@ -41,18 +41,7 @@ struct AdDate {
 // What a load asks for. Built with AdRequest::Builder.
 class AdRequest {
  public:
-  class Builder {
-   public:
-    Builder& AddTestDevice(std::string_view deviceId);
-    Builder& AddKeyword(std::string_view keyword);
-    Builder& SetBirthday(AdDate date);
-    Builder& TagForChildDirectedTreatment(bool childDirected);
-    Builder& AddExtra(std::string_view key, std::string_view value);
-    [[nodiscard]] AdRequest Build() const { return request_; }
-
-   private:
-    AdRequest request_;
-  };
+  class Builder;
 
   [[nodiscard]] const std::vector<std::string>& testDevices() const { return testDevices_; }
   [[nodiscard]] const std::vector<std::string>& keywords() const { return keywords_; }
@@ -63,11 +52,25 @@ class AdRequest {
   }
 
  private:
+  friend class Builder;
   std::vector<std::string> testDevices_;
   std::vector<std::string> keywords_;
   std::optional<AdDate> birthday_;
   std::optional<bool> childDirected_;
   std::vector<std::pair<std::string, std::string>> extras_;
+};
+
+class AdRequest::Builder {
+ public:
+  Builder& AddTestDevice(std::string_view deviceId);
+  Builder& AddKeyword(std::string_view keyword);
+  Builder& SetBirthday(AdDate date);
+  Builder& TagForChildDirectedTreatment(bool childDirected);
+  Builder& AddExtra(std::string_view key, std::string_view value);
+  [[nodiscard]] AdRequest Build() const { return request_; }
+
+ private:
+  AdRequest request_;
 };
 
 enum class AdSize : std::uint8_t {
@@ -148,7 +151,6 @@ class AdUnit : public std::enable_shared_from_this<AdUnit> {
   bool ShowCard();
   virtual void Closed() { OnAdClosed.Invoke(); }
 
- private:
   friend class AdService;
   AdService* service_;
   Kind kind_;

@@ -1,0 +1,99 @@
+#include "app/ScriptDriver.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Runtime.h"
+#include "platform/render/SoftwareRenderer.h"
+
+ScriptDriver::ScriptDriver(engine::Runtime& runtime, const GameHooks& hooks,
+                           engine::SoftwareRenderer& renderer, std::function<void(int, int)> resize)
+    : runtime_(runtime), hooks_(hooks), renderer_(renderer), resize_(std::move(resize)) {}
+
+void ScriptDriver::Apply(const ScriptCommand& cmd) {
+  engine::Input& input = *runtime_.svc().input;
+  switch (cmd.kind) {
+    case ScriptCommand::Kind::Click:
+      input.PointerDown({cmd.x, cmd.y});
+      input.PointerUp({cmd.x, cmd.y});
+      break;
+    case ScriptCommand::Kind::Tap: {
+      engine::SceneObject* element = runtime_.scene().FindByTapName(cmd.text);
+      std::string why = "no such element";
+      if (element == nullptr || !runtime_.TapElement(*element, &why)) {
+        std::fprintf(stderr, "tap %s: %s\n", cmd.text.c_str(), why.c_str());
+      }
+      break;
+    }
+    case ScriptCommand::Kind::Press: {
+      std::string why = "no board";
+      if (!hooks_.pressCell || !hooks_.pressCell(cmd.a, cmd.b, &why)) {
+        std::fprintf(stderr, "press %d %d: %s\n", cmd.a, cmd.b, why.c_str());
+      }
+      break;
+    }
+    case ScriptCommand::Kind::KeyBack:
+      input.BackKey();
+      break;
+    case ScriptCommand::Kind::Resize:
+      if (resize_) {
+        resize_(cmd.a, cmd.b);
+      }
+      break;
+    case ScriptCommand::Kind::Screenshot:
+      Screenshot(cmd.text);
+      break;
+    case ScriptCommand::Kind::Dump:
+      WriteDump(cmd.text);
+      break;
+    case ScriptCommand::Kind::Wait:
+    case ScriptCommand::Kind::Quit:
+      break;
+  }
+}
+
+bool ScriptDriver::Screenshot(const std::string& path) {
+  renderer_.Draw(runtime_.scene());
+  if (!renderer_.SaveScreenshot(path)) {
+    std::fprintf(stderr, "screenshot: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+const std::string& ScriptDriver::Dump() {
+  json_.Clear();
+  json_.BeginObject();
+  json_.Key("frame").Int(static_cast<std::int64_t>(runtime_.frame()));
+  json_.Key("timeScale").Float(runtime_.svc().time->timeScale());
+  if (hooks_.dump) {
+    hooks_.dump(json_);
+  }
+  json_.Key("prefs").BeginObject();
+  for (const auto& [key, value] : runtime_.svc().prefs->entries()) {
+    json_.Key(key).Int(value);
+  }
+  json_.EndObject();
+  json_.EndObject();
+  return json_.str();
+}
+
+void ScriptDriver::WriteDump(const std::string& file) {
+  const std::string& line = Dump();
+  if (file.empty()) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    return;
+  }
+  std::FILE* out = std::fopen(file.c_str(), "we");
+  if (out == nullptr) {
+    std::fprintf(stderr, "dump: cannot write %s: %s\n", file.c_str(), std::strerror(errno));
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), out);
+  std::fputc('\n', out);
+  if (std::fclose(out) != 0) {
+    std::fprintf(stderr, "dump: cannot write %s\n", file.c_str());
+  }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Carries out the script commands that act on the run between frames (everything but wait and
+// quit): input, resizes, screenshots and dumps.
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "app/Script.h"
+#include "platform/Json.h"
+#include "scene/GameHooks.h"
+
+namespace engine {
+class Runtime;
+class SoftwareRenderer;
+}  // namespace engine
+
+class ScriptDriver {
+ public:
+  ScriptDriver(engine::Runtime& runtime, const GameHooks& hooks, engine::SoftwareRenderer& renderer,
+               std::function<void(int, int)> resize);
+
+  // What a command could not do is said on stderr; the run goes on.
+  void Apply(const ScriptCommand& cmd);
+  // Draws the current frame into a PNG; false (said on stderr) when it cannot be written.
+  bool Screenshot(const std::string& path);
+  // One line of JSON: frame, timeScale, the game's fields, prefs.
+  const std::string& Dump();
+
+ private:
+  void WriteDump(const std::string& file);
+
+  engine::Runtime& runtime_;
+  const GameHooks& hooks_;
+  engine::SoftwareRenderer& renderer_;
+  std::function<void(int, int)> resize_;
+  engine::JsonWriter json_;
+};

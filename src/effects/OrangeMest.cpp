@@ -1,0 +1,70 @@
+#include "effects/OrangeMest.h"
+
+#include "effects/BoomControl.h"
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "screens/MainObjControl.h"
+
+namespace {
+constexpr float kDepthJitter = 0.02F;
+constexpr float kReturnFactor = 1.2F;
+}  // namespace
+
+void OrangeMest::Boom(engine::Point3 pos, const engine::Texture* tex) {
+  transform().setPosition(pos);
+  Reset(tex);
+}
+
+void OrangeMest::Reset(const engine::Texture* tex) {
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const int k = 3 * i + j;
+      engine::Transform* piece = listTrans[k];
+      if (piece == nullptr) {
+        continue;
+      }
+      const float z = engine::random().Range(-kDepthJitter, kDepthJitter);
+      piece->setLocalPosition({static_cast<float>(j - 1) * unit, static_cast<float>(i - 1) * unit, z});
+      piece->setLocalScale({1.0F, 1.0F, 1.0F});
+      if (listRender[k] != nullptr) {
+        listRender[k]->material().SetTexture("_MainTex", tex);
+      }
+      StartCoroutine(Jump(piece, k));
+    }
+  }
+  StartCoroutine(WaitReturn());
+}
+
+float OrangeMest::GetSpeedZ(float timeJumpCounter, float JumpHeight, float JumpTime) {
+  if (JumpTime <= 0.0F) {
+    return 0.0F;
+  }
+  return 2.0F * JumpHeight / JumpTime -
+         (2.0F * JumpHeight / (JumpTime * JumpTime)) * timeJumpCounter;
+}
+
+engine::Routine OrangeMest::Jump(engine::Transform* box, int /*index*/) {
+  float timeJumpCounter = 0.0F;
+  const float speedX = engine::random().Range(-speedRange, speedRange);
+  const float JumpHeight = engine::random().Range(JumpHeightMin, jumpHeightMax);
+  const float JumpTime = engine::random().Range(JumpTimeMin, JumpTimeMax);
+  while (timeJumpCounter < duration) {
+    const float dt = engine::time().deltaTime();
+    timeJumpCounter += dt;
+    box->Translate({speedX * dt, 0.0F, dt * GetSpeedZ(timeJumpCounter, JumpHeight, JumpTime)});
+    const float t = duration > 0.0F ? timeJumpCounter / duration : 1.0F;
+    box->setLocalScale(engine::lerp(engine::Point3{1.0F, 1.0F, 1.0F}, engine::Point3{}, t));
+    co_await engine::NextFrame{};
+  }
+}
+
+engine::Routine OrangeMest::WaitReturn() {
+  co_await engine::WaitSeconds{duration * kReturnFactor};
+  SetBoom();
+}
+
+void OrangeMest::SetBoom() {
+  if (MainObjControl::main != nullptr && MainObjControl::main->boomControl != nullptr) {
+    MainObjControl::main->boomControl->SetBoom(&gameObject());
+  }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The board entrance animations: seven patterns that bring freshly dealt tiles to their cells,
+// taken in turn from level to level. Each pattern opens the input gate when it ends.
+#include "board/Grid.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+
+namespace engine {
+class SceneObject;
+}
+
+class TypeWater : public engine::Component {
+ public:
+  // Copied from the level builder at every level start.
+  Grid<engine::Point3> listPost;
+  Grid<engine::SceneObject*> listTessel;
+  int numberRow = 0;
+  int numberCol = 0;
+
+  // Copies the board, advances the stored pattern counter and starts the pattern it names.
+  void AnimationTessel();
+
+  engine::Routine Waiter0();
+  engine::Routine Waiter1();
+  engine::Routine Waiter2();
+  engine::Routine Waiter3();
+  engine::Routine Waiter4();
+  engine::Routine Waiter5();
+  engine::Routine Waiter6();
+
+ private:
+  void CopyBoard();
+  // The tile of a cell, or nullptr when the copied board has none there.
+  [[nodiscard]] engine::SceneObject* Tile(int r, int c) const;
+  engine::Routine Pattern(int counter);
+  // Every interior tile, row by row, column by column.
+  template <class F>
+  void ForEachTile(F&& f);
+  void MoveHome(int r, int c, float duration);
+  void GrowHome(int r, int c);
+};

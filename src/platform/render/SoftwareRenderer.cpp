@@ -1,0 +1,366 @@
+#include "platform/render/SoftwareRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/Render.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+#include "platform/render/Pixel.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kToastFontSize = 30;
+constexpr float kToastPadding = 22.0F;
+constexpr float kToastCentreY = 1136.0F - 190.0F;  // pixels from the top
+constexpr double kToastFade = 0.25;                 // seconds of fading out at the end
+
+double Now() { return services().time != nullptr ? time().realtimeSinceStartup() : 0.0; }
+
+// World point to canvas pixels (x, y) and view depth (z), as Camera::WorldToCanvas.
+Matrix4 WorldToCanvas(const Camera& cam, float width, float height) {
+  const Quat inv = cam.transform().rotation().Inverse();
+  const Point3 pos = cam.transform().position();
+  Matrix4 view;
+  const Point3 cx = inv.Rotate({1, 0, 0});
+  const Point3 cy = inv.Rotate({0, 1, 0});
+  const Point3 cz = inv.Rotate({0, 0, 1});
+  const Point3 t = -inv.Rotate(pos);
+  const float cols[4][3] = {{cx.x, cx.y, cx.z}, {cy.x, cy.y, cy.z}, {cz.x, cz.y, cz.z},
+                            {t.x, t.y, t.z}};
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 3; ++r) {
+      view.m[c * 4 + r] = cols[c][r];
+    }
+  }
+  const float halfH = cam.orthographicSize;
+  const float halfW = cam.orthographicSize * cam.aspect;
+  Matrix4 toCanvas;
+  toCanvas.m[0] = width * 0.5F / halfW;
+  toCanvas.m[5] = -height * 0.5F / halfH;
+  toCanvas.m[12] = width * 0.5F;
+  toCanvas.m[13] = height * 0.5F;
+  return toCanvas * view;
+}
+
+bool CameraUsable(const Camera* cam) {
+  return cam != nullptr && cam->isActiveAndEnabled() && cam->orthographicSize > 0.0F &&
+         cam->aspect > 0.0F;
+}
+
+}  // namespace
+
+SoftwareRenderer::Affine SoftwareRenderer::Affine::Then(const UiPlacement& p) const {
+  Affine r;
+  r.a = a * p.a + c * p.b;
+  r.b = b * p.a + d * p.b;
+  r.c = a * p.c + c * p.d;
+  r.d = b * p.c + d * p.d;
+  r.tx = a * p.tx + c * p.ty + tx;
+  r.ty = b * p.tx + d * p.ty + ty;
+  return r;
+}
+
+SoftwareRenderer::SoftwareRenderer(Resources& resources)
+    : raster_(frame_), text_(resources.FontPath()) {
+  items_.reserve(256);
+  verts_.reserve(256);
+}
+
+SoftwareRenderer::~SoftwareRenderer() = default;
+
+void SoftwareRenderer::Draw(Scene& scene) {
+  const Camera* cam = scene.mainCamera();
+  raster_.Clear(cam != nullptr ? pixel::Opaque(cam->background) : pixel::Pack(0, 0, 0, 255));
+  const bool withCamera = CameraUsable(cam);
+  if (withCamera) {
+    DrawMeshes(scene, *cam);
+  }
+  const auto width = static_cast<float>(frame_.width);
+  const auto height = static_cast<float>(frame_.height);
+  if (withCamera) {
+    const Matrix4 worldToCanvas = WorldToCanvas(*cam, width, height);
+    for (Canvas* canvas : scene.canvases) {
+      if (canvas->mode != Canvas::Mode::World || !canvas->isActiveAndEnabled()) {
+        continue;
+      }
+      const Matrix4 m = worldToCanvas * canvas->transform().localToWorld();
+      const Point3 o = m.MultiplyPoint({0, 0, 0});
+      const Point3 ex = m.MultiplyVector({1, 0, 0});
+      const Point3 ey = m.MultiplyVector({0, 1, 0});
+      DrawCanvas(*canvas, Affine{ex.x, ex.y, ey.x, ey.y, o.x, o.y});
+    }
+  }
+  // Screen canvases: origin at the centre, y up.
+  const Affine screen{1.0F, 0.0F, 0.0F, -1.0F, width * 0.5F, height * 0.5F};
+  for (Canvas* canvas : scene.canvases) {
+    if (canvas->mode == Canvas::Mode::Screen && canvas->isActiveAndEnabled()) {
+      DrawCanvas(*canvas, screen);
+    }
+  }
+  DrawToast();
+}
+
+void SoftwareRenderer::DrawMeshes(Scene& scene, const Camera& camera) {
+  raster_.ClearDepth();
+  const Matrix4 worldToCanvas = WorldToCanvas(camera, static_cast<float>(frame_.width),
+                                              static_cast<float>(frame_.height));
+  items_.clear();
+  const auto& renderers = scene.meshRenderers;
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    const MeshRenderer* r = renderers[i];
+    const Material* mat = r->sharedMaterial();
+    if (!r->isActiveAndEnabled() || !r->sharedMesh || mat == nullptr || mat->shader() == nullptr) {
+      continue;
+    }
+    MeshItem item;
+    item.renderer = r;
+    item.order = r->sortingOrder;
+    item.index = static_cast<int>(i);
+    switch (mat->shader()->kind) {
+      case ShaderKind::TesselFace:
+        item.group = 0;
+        break;
+      case ShaderKind::UnlitColor:
+      case ShaderKind::VertexColor:
+        item.group = mat->color().a >= 0.999F ? 0 : 1;
+        break;
+      case ShaderKind::UnlitTexture: {
+        const PreparedTexture* tex = textures_.Get(mat->mainTexture());
+        item.group = (tex == nullptr || tex->opaque) && mat->color().a >= 0.999F ? 0 : 1;
+        break;
+      }
+    }
+    item.depth = worldToCanvas.MultiplyPoint(r->transform().position()).z;
+    items_.push_back(item);
+  }
+  std::sort(items_.begin(), items_.end(), [](const MeshItem& x, const MeshItem& y) {
+    if (x.order != y.order) {
+      return x.order < y.order;
+    }
+    if (x.group != y.group) {
+      return x.group < y.group;
+    }
+    if (x.group == 1 && x.depth != y.depth) {
+      return x.depth > y.depth;  // see-through pieces far to near
+    }
+    return x.index < y.index;
+  });
+  for (const MeshItem& item : items_) {
+    DrawMesh(*item.renderer, worldToCanvas);
+  }
+}
+
+void SoftwareRenderer::DrawMesh(const MeshRenderer& renderer, const Matrix4& worldToCanvas) {
+  const Mesh& mesh = *renderer.sharedMesh;
+  const Material& mat = *renderer.sharedMaterial();
+  Paint paint;
+  paint.depth = true;
+  const Color color = mat.color();
+  switch (mat.shader()->kind) {
+    case ShaderKind::UnlitTexture:
+      paint.texture = textures_.Get(mat.mainTexture());
+      paint.tint = pixel::Premultiplied(color);
+      break;
+    case ShaderKind::UnlitColor:
+      paint.tint = pixel::Premultiplied(color);
+      break;
+    case ShaderKind::VertexColor:
+      paint.vertexColors = !mesh.colors.empty();
+      paint.tint = pixel::Premultiplied(color);
+      break;
+    case ShaderKind::TesselFace:
+      paint.texture = textures_.Get(mat.mainTexture());
+      paint.highlight = mat.GetFloat("_Value");
+      break;
+  }
+  if (pixel::Alpha(paint.tint) == 0U) {
+    return;
+  }
+  const Matrix4 m = worldToCanvas * renderer.transform().localToWorld();
+  const std::size_t count = mesh.vertices.size();
+  verts_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Point3 p = m.MultiplyPoint(mesh.vertices[i]);
+    RasterVertex& v = verts_[i];
+    v.x = p.x;
+    v.y = p.y;
+    v.z = p.z;
+    const Point2 uv = i < mesh.uv.size() ? mesh.uv[i] : Point2{};
+    v.u = uv.x;
+    v.v = uv.y;
+    v.color = i < mesh.colors.size() ? mesh.colors[i] : Color{};
+  }
+  const auto n = static_cast<int>(count);
+  const std::size_t tris = mesh.triangles.size() / 3;
+  for (std::size_t t = 0; t < tris; ++t) {
+    const int i0 = mesh.triangles[t * 3];
+    const int i1 = mesh.triangles[t * 3 + 1];
+    const int i2 = mesh.triangles[t * 3 + 2];
+    if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) {
+      continue;
+    }
+    raster_.DrawTriangle(verts_[static_cast<std::size_t>(i0)], verts_[static_cast<std::size_t>(i1)],
+                         verts_[static_cast<std::size_t>(i2)], paint);
+  }
+}
+
+void SoftwareRenderer::DrawCanvas(Canvas& canvas, const Affine& toPixels) {
+  UiLayout::Walk(canvas.gameObject(), [&](SceneObject& obj, const UiPlacement& place) {
+    if (const Image* image = obj.GetComponent<Image>();
+        image != nullptr && image->isActiveAndEnabled()) {
+      DrawImage(*image, place, toPixels);
+    }
+    if (const Text* label = obj.GetComponent<Text>();
+        label != nullptr && label->isActiveAndEnabled()) {
+      DrawLabel(*label, place, toPixels);
+    }
+  });
+}
+
+void SoftwareRenderer::DrawImage(const Image& image, const UiPlacement& place,
+                                 const Affine& toPixels) {
+  Paint paint;
+  paint.tint = pixel::Premultiplied(image.color);
+  if (pixel::Alpha(paint.tint) == 0U) {
+    return;
+  }
+  paint.texture = textures_.Get(image.sprite);
+  Point2 lo{place.x0, place.y0};
+  Point2 hi{place.x1, place.y1};
+  if (paint.texture != nullptr && image.preserveAspect) {
+    // Fit the picture inside the rectangle, shrunk toward the pivot.
+    const MipLevel& base = paint.texture->levels[0];
+    const float picture = static_cast<float>(base.width) / static_cast<float>(base.height);
+    const float w = hi.x - lo.x;
+    const float h = hi.y - lo.y;
+    const Transform& t = image.transform();
+    const Point2 pivot = t.isUi() ? t.rect().pivot : Point2{0.5F, 0.5F};
+    if (h > 0.0F && w / h > picture) {
+      const float fitted = h * picture;
+      lo.x += (w - fitted) * pivot.x;
+      hi.x = lo.x + fitted;
+    } else if (picture > 0.0F) {
+      const float fitted = w / picture;
+      lo.y += (h - fitted) * pivot.y;
+      hi.y = lo.y + fitted;
+    }
+  }
+  Point2 uvHi{1.0F, 1.0F};
+  if (image.fillMethod != Image::Fill::None) {
+    const float f = Clamp01(image.fillAmount);
+    if (f <= 0.0F) {
+      return;
+    }
+    if (image.fillMethod == Image::Fill::Horizontal) {
+      hi.x = lo.x + (hi.x - lo.x) * f;
+      uvHi.x = f;
+    } else {
+      hi.y = lo.y + (hi.y - lo.y) * f;
+      uvHi.y = f;
+    }
+  }
+  DrawQuad(toPixels.Then(place), lo, hi, {0.0F, 0.0F}, uvHi, paint);
+}
+
+void SoftwareRenderer::DrawLabel(const Text& label, const UiPlacement& place,
+                                 const Affine& toPixels) {
+  if (label.text().empty() || !(label.fontSize > 0.0F) || !(label.color.a > 0.0F)) {
+    return;
+  }
+  // Rendered at the size it shows on screen; world canvases are scaled by the camera.
+  const float pixelsPerUnit = std::sqrt(std::abs(toPixels.a * toPixels.d - toPixels.b * toPixels.c));
+  const float wanted = label.fontSize * pixelsPerUnit;
+  if (!(wanted >= 1.0F)) {
+    return;
+  }
+  const int size = static_cast<int>(std::lround(std::min(wanted, 400.0F)));
+  const TextBitmap* bitmap = text_.Get(label, size);
+  if (bitmap == nullptr) {
+    return;
+  }
+  const float unitsPerTexel = label.fontSize / static_cast<float>(size);
+  const float w = static_cast<float>(bitmap->width) * unitsPerTexel;
+  const float h = static_cast<float>(bitmap->height) * unitsPerTexel;
+  float left = (place.x0 + place.x1 - w) * 0.5F;
+  if (label.align == Text::Align::Left) {
+    left = place.x0;
+  } else if (label.align == Text::Align::Right) {
+    left = place.x1 - w;
+  }
+  float top = (place.y0 + place.y1 + h) * 0.5F;
+  const Affine m = toPixels.Then(place);
+  // Upright at one texel per pixel: land on whole pixels so the glyphs stay sharp.
+  if (std::abs(m.a * unitsPerTexel - 1.0F) < 1e-3F && std::abs(m.d * unitsPerTexel + 1.0F) < 1e-3F &&
+      std::abs(m.b) < 1e-4F && std::abs(m.c) < 1e-4F) {
+    const Point2 corner = m.Map(left, top);
+    left += std::round(corner.x) - corner.x;
+    top -= std::round(corner.y) - corner.y;
+  }
+  Paint paint;
+  paint.texture = &bitmap->texture;
+  const std::uint32_t alpha = pixel::ToByte(label.color.a);
+  paint.tint = pixel::Pack(alpha, alpha, alpha, alpha);
+  DrawQuad(m, {left, top - h}, {left + w, top}, {0.0F, 0.0F}, {1.0F, 1.0F}, paint);
+}
+
+void SoftwareRenderer::DrawQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uvLo, Point2 uvHi,
+                                const Paint& paint) {
+  RasterVertex q[4];
+  const Point2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+  const Point2 uvs[4] = {{uvLo.x, uvLo.y}, {uvHi.x, uvLo.y}, {uvHi.x, uvHi.y}, {uvLo.x, uvHi.y}};
+  for (int i = 0; i < 4; ++i) {
+    const Point2 p = m.Map(corners[i].x, corners[i].y);
+    q[i].x = p.x;
+    q[i].y = p.y;
+    q[i].u = uvs[i].x;
+    q[i].v = uvs[i].y;
+  }
+  raster_.DrawTriangle(q[0], q[1], q[2], paint);
+  raster_.DrawTriangle(q[0], q[2], q[3], paint);
+}
+
+bool SoftwareRenderer::SaveScreenshot(const std::string& pngPath) const {
+  return WritePng(pngPath, frame_.width, frame_.height, frame_.pixels.data());
+}
+
+void SoftwareRenderer::ShowToast(std::string text, double seconds) {
+  if (text.empty() || !(seconds > 0.0) ||
+      !text_.Render(text, kToastFontSize, Text::Align::Center, Color{1, 1, 1, 1},
+                    Color{0, 0, 0, 0}, toast_)) {
+    toastUntil_ = -1.0;
+    return;
+  }
+  toastUntil_ = Now() + seconds;
+}
+
+void SoftwareRenderer::DrawToast() {
+  const double left = toastUntil_ - Now();
+  if (!(left > 0.0) || toast_.width <= 0) {
+    return;
+  }
+  const float fade = left < kToastFade ? static_cast<float>(left / kToastFade) : 1.0F;
+  const Affine pixels;  // already in pixels
+  const float w = static_cast<float>(toast_.width);
+  const float h = static_cast<float>(toast_.height);
+  const float x0 = std::round((static_cast<float>(frame_.width) - w) * 0.5F);
+  const float y0 = std::round(kToastCentreY - h * 0.5F);
+  Paint box;
+  box.tint = pixel::Premultiplied({0.08F, 0.08F, 0.1F, 0.85F * fade});
+  DrawQuad(pixels, {x0 - kToastPadding, y0 - kToastPadding * 0.6F},
+           {x0 + w + kToastPadding, y0 + h + kToastPadding * 0.6F}, {}, {}, box);
+  Paint label;
+  label.texture = &toast_.texture;
+  const std::uint32_t a = pixel::ToByte(fade);
+  label.tint = pixel::Pack(a, a, a, a);
+  // In pixel space y runs down: the bitmap's top row (v = 1) goes to y0.
+  DrawQuad(pixels, {x0, y0}, {x0 + w, y0 + h}, {0.0F, 1.0F}, {1.0F, 0.0F}, label);
+}
+
+}  // namespace engine

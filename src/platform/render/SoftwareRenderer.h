@@ -1,0 +1,80 @@
+#pragma once
+// Draws the whole 640 x 1136 view of a scene into memory: the board's meshes through the main
+// camera with a depth buffer, then world canvases, then screen canvases in sort order, then a
+// short message over everything. Shared by the window and the headless backend.
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/render/Framebuffer.h"
+#include "platform/render/Rasterizer.h"
+#include "platform/render/TextCache.h"
+#include "platform/render/TextureCache.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class Image;
+class MeshRenderer;
+class Resources;
+class Scene;
+class Text;
+struct UiPlacement;
+
+class SoftwareRenderer {
+ public:
+  // Opens the interface font through SDL2_ttf (no video needed).
+  explicit SoftwareRenderer(Resources& resources);
+  ~SoftwareRenderer();
+  SoftwareRenderer(const SoftwareRenderer&) = delete;
+  SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+
+  void Draw(Scene& scene);
+  [[nodiscard]] const Framebuffer& frame() const { return frame_; }
+  bool SaveScreenshot(const std::string& pngPath) const;
+  // A short message drawn over everything, centred near the bottom, for `seconds` of real time.
+  void ShowToast(std::string text, double seconds);
+
+ private:
+  // A 2-D affine map: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+  struct Affine {
+    float a = 1.0F;
+    float b = 0.0F;
+    float c = 0.0F;
+    float d = 1.0F;
+    float tx = 0.0F;
+    float ty = 0.0F;
+    [[nodiscard]] Point2 Map(float x, float y) const {
+      return {a * x + c * y + tx, b * x + d * y + ty};
+    }
+    [[nodiscard]] Affine Then(const UiPlacement& inner) const;
+  };
+  struct MeshItem {
+    const MeshRenderer* renderer = nullptr;
+    int order = 0;
+    int group = 0;  // 0 solid, 1 see-through (drawn after, far to near)
+    float depth = 0.0F;
+    int index = 0;
+  };
+
+  void DrawMeshes(Scene& scene, const Camera& camera);
+  void DrawMesh(const MeshRenderer& renderer, const Matrix4& worldToCanvas);
+  void DrawCanvas(Canvas& canvas, const Affine& toPixels);
+  void DrawImage(const Image& image, const UiPlacement& place, const Affine& toPixels);
+  void DrawLabel(const Text& label, const UiPlacement& place, const Affine& toPixels);
+  void DrawQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uvLo, Point2 uvHi,
+                const Paint& paint);
+  void DrawToast();
+
+  Framebuffer frame_;
+  Rasterizer raster_;
+  TextureCache textures_;
+  TextCache text_;
+  std::vector<MeshItem> items_;
+  std::vector<RasterVertex> verts_;
+  TextBitmap toast_;
+  double toastUntil_ = -1.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "screens/InGameScript.h"
+
+#include <string>
+
+#include "board/TypeAction.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+#include "screens/MainCanvas.h"
+#include "screens/MainObjControl.h"
+#include "screens/MainState.h"
+#include "screens/PauseScript.h"
+#include "screens/StartGameScript.h"
+
+namespace {
+
+void ShowCount(engine::Text* text, int value) {
+  if (text != nullptr) {
+    text->SetText(std::to_string(value));
+  }
+}
+
+}  // namespace
+
+void InGameScript::Reset(bool isActive) {
+  findInt = kAllowance;
+  renewInt = kAllowance;
+  ShowCount(renewText, renewInt);
+  ShowCount(findText, findInt);
+  SetActive(isActive);
+}
+
+void InGameScript::SetActive(bool isActive) { gameObject().SetActive(isActive); }
+
+void InGameScript::ResetCurrentLevel(int currentLevel) {
+  if (lvText != nullptr) {
+    lvText->SetText("Level\n" + std::to_string(currentLevel));
+  }
+}
+
+void InGameScript::ChangeMusicexture(bool isOn) {
+  if (soundImage != nullptr) {
+    soundImage->sprite = isOn ? soundOnTexture : SoundOffTexture;
+  }
+}
+
+void InGameScript::Find() {
+  if (findInt < 1 || !MainState::allowButton) {
+    return;
+  }
+  --findInt;
+  ShowCount(findText, findInt);
+  MainObjControl::main->typeAction->Find();
+}
+
+void InGameScript::ReNew() {
+  if (renewInt < 1 || !MainState::allowButton) {
+    return;
+  }
+  --renewInt;
+  ShowCount(renewText, renewInt);
+  MainObjControl::main->typeAction->ReNew();
+}
+
+void InGameScript::Pause() {
+  if (MainState::allowButton) {
+    MainCanvas::mainCanvas->pauseScript->PauseGame();
+  }
+}
+
+void InGameScript::Sound() { MainCanvas::mainCanvas->startGameScript->MusicClick(); }

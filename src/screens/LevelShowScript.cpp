@@ -1,0 +1,48 @@
+#include "screens/LevelShowScript.h"
+
+#include <string>
+
+#include "effects/TypeWater.h"
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+#include "screens/MainObjControl.h"
+
+void LevelShowScript::Reset() {
+  SetActive(true);
+  transform().setLocalScale({1.0F, 0.0F, 1.0F});
+}
+
+void LevelShowScript::SetActive(bool isActive) { gameObject().SetActive(isActive); }
+
+void LevelShowScript::SetLv(int newLv) {
+  if (lvText != nullptr) {
+    lvText->SetText(std::to_string(newLv));
+  }
+}
+
+void LevelShowScript::StartAnim(float waitTime, int currentLevel) {
+  StartCoroutine(ScaleOut(waitTime, currentLevel));
+}
+
+engine::Routine LevelShowScript::ScaleOut(float waitTime, int currentLevel) {
+  SetLv(currentLevel);
+  co_await engine::WaitSeconds{waitTime};
+  float t = 0.0F;
+  while (t < duration) {
+    t += engine::time().deltaTime();
+    transform().setLocalScale({1.0F, t / duration, 1.0F});
+    co_await engine::NextFrame{};
+  }
+  co_await engine::WaitSeconds{0.6F};
+  t = 0.0F;
+  while (t < duration) {
+    t += engine::time().deltaTime();
+    transform().setLocalScale({1.0F, 1.0F - t / duration, 1.0F});
+    co_await engine::NextFrame{};
+  }
+  transform().setLocalScale({1.0F, 0.0F, 1.0F});
+  co_await engine::WaitSeconds{0.2F};
+  MainObjControl::main->typeWater->AnimationTessel();
+  SetActive(false);
+}

@@ -1,0 +1,53 @@
+#include "screens/PauseScript.h"
+
+#include "board/TypeAction.h"
+#include "effects/FaderControl.h"
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "screens/MainCanvas.h"
+#include "screens/MainObjControl.h"
+#include "screens/MainState.h"
+
+void PauseScript::SetActive(bool isActive) { gameObject().SetActive(isActive); }
+
+void PauseScript::PauseGame() {
+  if (MainState::allowButton) {
+    MainCanvas::mainCanvas->faderScript->Fade([this] { Midle(); });
+  }
+}
+
+void PauseScript::Midle() {
+  SetActive(true);
+  engine::time().setTimeScale(0.0F);
+  MainObjControl::main->typeAction->isPause = true;
+}
+
+void PauseScript::UnPause() {
+  MainCanvas::mainCanvas->faderScript->Fade([this] { MidleUnPause(); });
+}
+
+void PauseScript::MidleUnPause() {
+  engine::time().setTimeScale(1.0F);
+  MainObjControl::main->typeAction->isPause = false;
+  SetActive(false);
+}
+
+void PauseScript::Restart() {
+  MainCanvas::mainCanvas->faderScript->Fade([this] { MidleRestart(); });
+}
+
+void PauseScript::MidleRestart() {
+  engine::time().setTimeScale(1.0F);
+  MainCanvas::mainCanvas->Reset(true);
+}
+
+void PauseScript::GoHome() {
+  MainCanvas::mainCanvas->faderScript->Fade([this] { MidleHome(); });
+}
+
+void PauseScript::MidleHome() {
+  engine::time().setTimeScale(1.0F);
+  MainObjControl::main->typeAction->SetMat();
+  MainCanvas::mainCanvas->Reset(false);
+  MainState::state = MainState::State::Home;
+}

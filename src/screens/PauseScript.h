@@ -1,0 +1,20 @@
+#pragma once
+// The pause panel: entered and left through fades; while it shows the time scale is 0.
+#include "platform/Component.h"
+
+class PauseScript : public engine::Component {
+ public:
+  void SetActive(bool isActive);
+  void Reset() { SetActive(false); }
+  // Pause button and back key: does nothing while input is gated.
+  void PauseGame();
+  void Midle();
+
+  // Buttons.
+  void UnPause();
+  void MidleUnPause();
+  void Restart();
+  void MidleRestart();
+  void GoHome();
+  void MidleHome();
+};

@@ -1,0 +1,12 @@
+#include "screens/StarLevelControl.h"
+
+#include "platform/SceneObject.h"
+
+void StarLevelControl::SetActiveObj(bool isActive) { gameObject().SetActive(isActive); }
+
+void StarLevelControl::SetActive(bool isActive) {
+  starObj->SetActive(isActive);
+  if (isActive && !gameObject().activeSelf()) {
+    gameObject().SetActive(true);
+  }
+}

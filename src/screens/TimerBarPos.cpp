@@ -1,0 +1,12 @@
+#include "screens/TimerBarPos.h"
+
+#include "platform/Render.h"
+#include "platform/Transform.h"
+
+void TimerBarPos::SetPos() {
+  if (cam == nullptr) {
+    return;
+  }
+  const engine::Point3 p = transform().position();
+  transform().setPosition({moveIn - cam->orthographicSize * cam->aspect, p.y, p.z});
+}

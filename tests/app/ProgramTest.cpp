@@ -1,0 +1,360 @@
+// Runs of the real program binary.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/FilePrefs.h"
+#include "platform/Json.h"
+#include "platform/Resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kBinary = TESSIT_BINARY_DIR "/tessit";
+constexpr int kTimeoutSeconds = 60;
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A started program with pipes on its standard input and output; stderr goes to a file.
+class Child {
+ public:
+  Child(const std::vector<std::string>& args, const fs::path& errFile) {
+    int in[2];
+    int out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) {
+      return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(err, 2);
+      ::close(in[0]);
+      ::close(in[1]);
+      ::close(out[0]);
+      ::close(out[1]);
+      std::vector<char*> argv;
+      argv.push_back(const_cast<char*>(kBinary));
+      for (const auto& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+      }
+      argv.push_back(nullptr);
+      ::execv(kBinary, argv.data());
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    in_ = in[1];
+    out_ = out[0];
+  }
+  ~Child() {
+    CloseInput();
+    if (out_ >= 0) {
+      ::close(out_);
+    }
+    if (pid_ > 0 && status_ < 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  void Send(const std::string& text) const {
+    ASSERT_EQ(::write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  void Terminate() const { ::kill(pid_, SIGTERM); }
+  void CloseInput() {
+    if (in_ >= 0) {
+      ::close(in_);
+      in_ = -1;
+    }
+  }
+  // One line of standard output; empty on timeout or end of output.
+  std::string ReadLine() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds);
+    for (;;) {
+      const std::size_t nl = buffer_.find('\n');
+      if (nl != std::string::npos) {
+        std::string line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        return line;
+      }
+      pollfd p{out_, POLLIN, 0};
+      if (std::chrono::steady_clock::now() > deadline || ::poll(&p, 1, 100) < 0) {
+        return {};
+      }
+      if ((p.revents & (POLLIN | POLLHUP)) != 0) {
+        char buf[4096];
+        const ssize_t n = ::read(out_, buf, sizeof buf);
+        if (n <= 0) {
+          return {};
+        }
+        buffer_.append(buf, static_cast<std::size_t>(n));
+      }
+    }
+  }
+  // All the remaining output, then the exit status (-1 on timeout).
+  int Wait(std::string* rest = nullptr) {
+    CloseInput();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds);
+    for (;;) {
+      pollfd p{out_, POLLIN, 0};
+      ::poll(&p, 1, 50);
+      if ((p.revents & (POLLIN | POLLHUP)) != 0) {
+        char buf[4096];
+        const ssize_t n = ::read(out_, buf, sizeof buf);
+        if (n > 0) {
+          buffer_.append(buf, static_cast<std::size_t>(n));
+          continue;
+        }
+      }
+      int status = 0;
+      const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+      if (r == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        break;
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        return -1;
+      }
+    }
+    // Whatever was written just before the exit.
+    char buf[4096];
+    ssize_t n = 0;
+    while ((n = ::read(out_, buf, sizeof buf)) > 0) {
+      buffer_.append(buf, static_cast<std::size_t>(n));
+    }
+    if (rest != nullptr) {
+      *rest = buffer_;
+    }
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  int status_ = -1;
+  std::string buffer_;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A program that exits before reading all its input must not kill the test.
+    ::signal(SIGPIPE, SIG_IGN);
+    std::string pattern = (fs::temp_directory_path() / "tessit-run-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // Runs the program to its end with `input` on standard input.
+  RunResult Run(std::vector<std::string> args, const std::string& input = "") const {
+    Child child(args, dir_ / "stderr.txt");
+    if (!input.empty()) {
+      child.Send(input);
+    }
+    RunResult r;
+    r.status = child.Wait(&r.out);
+    r.err = ReadFile(dir_ / "stderr.txt");
+    return r;
+  }
+  [[nodiscard]] std::string Prefs() const { return (dir_ / "prefs.txt").string(); }
+  [[nodiscard]] std::string Script(const std::string& text) const {
+    const fs::path path = dir_ / "script.txt";
+    std::ofstream(path) << text;
+    return path.string();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ProgramTest, HelpPrintsTheUsageAndExitsZero) {
+  const RunResult r = Run({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("usage: tessit", 0), 0U) << r.out;
+}
+
+TEST_F(ProgramTest, BadOptionExitsTwoWithAOneLineReasonAndTheUsage) {
+  const RunResult r = Run({"--frames", "ten"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "tessit: --frames: needs a whole number of frames from 1 to 100000000, got 'ten'");
+  EXPECT_NE(r.err.find("\nusage: tessit"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
+}
+
+TEST_F(ProgramTest, HeadlessFramesDrawTheLastFrameIntoAPng) {
+  const std::string shot = (dir_ / "out.png").string();
+  const RunResult r =
+      Run({"--headless", "--frames", "120", "--screenshot", shot, "--prefs", Prefs()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto image = engine::DecodePng(shot);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, 640);
+  EXPECT_EQ(image->height, 1136);
+  const std::set<std::uint32_t> colours(image->pixels.begin(), image->pixels.end());
+  EXPECT_GT(colours.size(), 16U) << "the screenshot is blank";
+}
+
+TEST_F(ProgramTest, TooFewFacePicturesStopTheStart) {
+  const fs::path assets = dir_ / "assets";
+  fs::create_directories(assets / "Images");
+  const std::vector<std::uint32_t> pixels(4 * 4, 0xFF336699U);
+  for (int i = 1; i <= 34; ++i) {
+    ASSERT_TRUE(engine::WritePng((assets / "Images" / ("face" + std::to_string(i) + ".png")).string(),
+                                 4, 4, pixels.data()));
+  }
+  const RunResult r =
+      Run({"--headless", "--frames", "1", "--assets", assets.string(), "--prefs", Prefs()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("found 34 face pictures"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("at least 35"), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramTest, BadScriptLineStopsTheRunWithItsLineNumber) {
+  RunResult r = Run({"--headless", "--script", Script("wait 1\n\nfrobnicate 2\n"), "--prefs",
+                     Prefs()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "script:3: unknown command 'frobnicate'\n");
+
+  r = Run({"--headless", "--script", "-", "--prefs", Prefs()}, "wait 2\ndump\nwait x\ndump\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("script:3: wait: 'x' is not a number of frames"), std::string::npos)
+      << r.err;
+  // Commands before the bad line were carried out.
+  EXPECT_EQ(r.out.rfind("{\"frame\":2,", 0), 0U) << r.out;
+}
+
+TEST_F(ProgramTest, TapOnAMissingElementSaysSoAndTheRunGoesOn) {
+  const RunResult r = Run(
+      {"--headless", "--script", Script("tap Nope/Nothing\nwait 1\ndump\n"), "--prefs", Prefs()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("tap Nope/Nothing: no such element\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.rfind("{\"frame\":1,", 0), 0U) << r.out;
+}
+
+TEST_F(ProgramTest, SameSeedPrefsAndScriptGiveIdenticalDumps) {
+  const std::string script = Script(
+      "wait 10\ndump\nclick 320 568\nkey back\nwait 50\ndump\nclick 100 900\nwait 120\ndump\n");
+  std::string first;
+  for (int run = 0; run < 2; ++run) {
+    fs::remove(Prefs());
+    const RunResult r = Run({"--headless", "--seed", "7", "--script", script, "--prefs", Prefs()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (run == 0) {
+      first = r.out;
+      continue;
+    }
+    EXPECT_EQ(r.out, first);
+  }
+  std::istringstream lines(first);
+  std::vector<std::string> dumps;
+  for (std::string line; std::getline(lines, line);) {
+    dumps.push_back(line);
+  }
+  ASSERT_EQ(dumps.size(), 3U) << first;
+  EXPECT_EQ(dumps[0].rfind("{\"frame\":10,\"timeScale\":", 0), 0U) << dumps[0];
+  EXPECT_EQ(dumps[1].rfind("{\"frame\":60,", 0), 0U) << dumps[1];
+  // The last dump shows the stored preferences exactly as the file holds them.
+  engine::FilePrefs stored(Prefs(), nullptr);
+  stored.Load();
+  engine::JsonWriter expected;
+  expected.BeginObject();
+  for (const auto& [key, value] : stored.entries()) {
+    expected.Key(key).Int(value);
+  }
+  expected.EndObject();
+  const std::string tail = "\"prefs\":" + expected.str() + "}";
+  ASSERT_GE(dumps[2].size(), tail.size());
+  EXPECT_EQ(dumps[2].substr(dumps[2].size() - tail.size()), tail) << dumps[2];
+}
+
+TEST_F(ProgramTest, PipedScriptIsFollowedStepByStep) {
+  Child child({"--headless", "--script", "-", "--prefs", Prefs()}, dir_ / "stderr.txt");
+  child.Send("wait 5\ndump\n");
+  const std::string first = child.ReadLine();
+  EXPECT_EQ(first.rfind("{\"frame\":5,", 0), 0U) << first;
+  // Sent only after the first answer arrived.
+  child.Send("# next step\nwait 3\ndump\n");
+  const std::string second = child.ReadLine();
+  EXPECT_EQ(second.rfind("{\"frame\":8,", 0), 0U) << second;
+  child.Send("quit\nwait 100\ndump\n");
+  std::string rest;
+  EXPECT_EQ(child.Wait(&rest), 0) << ReadFile(dir_ / "stderr.txt");
+  EXPECT_TRUE(rest.empty()) << rest;
+}
+
+}  // namespace
+
+namespace {
+
+// The window backend on SDL's dummy video and audio drivers.
+class WindowProgramTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+};
+
+TEST_F(WindowProgramTest, FramesInAWindowDrawTheLastFrameIntoAPng) {
+  const std::string shot = (dir_ / "window.png").string();
+  const RunResult r = Run({"--frames", "10", "--screenshot", shot, "--prefs", Prefs()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto image = engine::DecodePng(shot);
+  ASSERT_NE(image, nullptr);
+  const std::set<std::uint32_t> colours(image->pixels.begin(), image->pixels.end());
+  EXPECT_GT(colours.size(), 16U) << "the screenshot is blank";
+}
+
+TEST_F(WindowProgramTest, ClosingTheWindowKeepsThePreferencesAndExitsZero) {
+  Child child({"--script", "-", "--prefs", Prefs()}, dir_ / "stderr.txt");
+  child.Send("wait 2\ndump\n");
+  const std::string dump = child.ReadLine();
+  ASSERT_EQ(dump.rfind("{\"frame\":", 0), 0U) << dump;
+  // SDL turns the termination request into the window's close event.
+  child.Terminate();
+  EXPECT_EQ(child.Wait(), 0) << ReadFile(dir_ / "stderr.txt");
+  engine::FilePrefs stored(Prefs(), nullptr);
+  stored.Load();
+  EXPECT_EQ(stored.droppedEntries(), 0);
+  const std::string prefsPart = dump.substr(dump.find("\"prefs\":"));
+  for (const auto& [key, value] : stored.entries()) {
+    EXPECT_NE(prefsPart.find("\"" + key + "\":" + std::to_string(value)), std::string::npos)
+        << key;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Input.h"
+#include "platform/render/Framebuffer.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace {
+
+using Kind = engine::InputEvent::Kind;
+
+// Opens the window under whatever video driver the environment names (the dummy one in
+// tests); skipped where SDL cannot start at all.
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  engine::SdlBackend backend;
+  void SetUp() override {
+    std::string error;
+    if (!backend.Open(450, 800, &error)) {
+      GTEST_SKIP() << "no SDL window here: " << error;
+    }
+  }
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static SDL_Event Button(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+  static SDL_Event Key(SDL_Scancode code, int repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = code;
+    e.key.repeat = static_cast<Uint8>(repeat);
+    return e;
+  }
+};
+
+TEST_F(SdlBackendTest, OpensPresentsAndPacesUnderTheDummyDrivers) {
+  engine::Framebuffer frame;
+  frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0xFF3366CCU);
+  engine::Input input;
+  EXPECT_TRUE(backend.Poll(input));
+  backend.Present(frame);
+  const double before = backend.Now();
+  backend.WaitForNextFrame(60);
+  backend.WaitForNextFrame(60);
+  EXPECT_GE(backend.Now(), before);
+  EXPECT_GE(before, 0.0);
+}
+
+TEST_F(SdlBackendTest, MouseAndKeysBecomeCanvasInputWithoutDoubles) {
+  engine::Input input;
+  backend.Poll(input);
+  input.pending().clear();
+  // The window is 450 x 800: the view is scaled by 450 / 640 and centred.
+  Push(Button(SDL_MOUSEBUTTONDOWN, 225, 400));
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.x = 0.5F;
+  finger.tfinger.y = 0.5F;
+  Push(finger);
+  Push(Key(SDL_SCANCODE_ESCAPE, 0));
+  Push(Key(SDL_SCANCODE_ESCAPE, 1));
+  Push(Key(SDL_SCANCODE_AC_BACK, 0));
+  Push(Button(SDL_MOUSEBUTTONUP, 0, 0));
+  ASSERT_TRUE(backend.Poll(input));
+  const auto& events = input.pending();
+  ASSERT_EQ(events.size(), 4U);
+  EXPECT_EQ(events[0].kind, Kind::PointerDown);
+  EXPECT_NEAR(events[0].position.x, 320.0F, 2.0F);
+  EXPECT_NEAR(events[0].position.y, 568.0F, 2.0F);
+  EXPECT_EQ(events[1].kind, Kind::Back);
+  EXPECT_EQ(events[2].kind, Kind::Back);
+  EXPECT_EQ(events[3].kind, Kind::PointerUp);
+  EXPECT_NEAR(events[3].position.x, 0.0F, 2.0F);
+  EXPECT_NEAR(events[3].position.y, 0.0F, 2.0F);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_FALSE(backend.Poll(input));
+  EXPECT_FALSE(backend.Poll(input));  // stays closed
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "services/MainAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "platform/Runtime.h"
+#include "platform/SceneObject.h"
+
+namespace {
+
+constexpr float kDt = 1.0F / 60.0F;
+
+// A sound player with every cue, each clip one second long.
+class MainAudioTest : public ::testing::Test {
+ protected:
+  void Build(bool mute) {
+    for (auto& clip : clips_) {
+      clip.samples.assign(44100, 0.0F);
+    }
+    engine::SceneObject& obj = runtime_.scene().CreateObject("audio");
+    audio_ = &obj.AddComponent<MainAudio>();
+    audio_->isMute = mute;
+    for (int i = 0; i < 10; ++i) {
+      audio_->listInputAudio.push_back({static_cast<TypeAudio>(i), &clips_[i]});
+    }
+    runtime_.scene().FinishBuild(obj);
+    runtime_.Frame(kDt);  // first frame: the music starts
+  }
+  engine::AudioSource& Src(TypeAudio t) { return *audio_->Source(t); }
+
+  engine::Runtime runtime_{engine::Runtime::Config{}};
+  std::array<engine::AudioClip, 10> clips_;
+  MainAudio* audio_ = nullptr;
+};
+
+TEST_F(MainAudioTest, EachCueHasItsOwnSourceAndTheMusicLoopsFromTheFirstFrame) {
+  Build(false);
+  EXPECT_EQ(MainAudio::main, audio_);
+  ASSERT_EQ(audio_->sound.size(), 10U);
+  for (int i = 0; i < 10; ++i) {
+    const auto type = static_cast<TypeAudio>(i);
+    EXPECT_EQ(audio_->sound[i], &Src(type));
+    EXPECT_EQ(Src(type).clip(), &clips_[i]);
+    EXPECT_EQ(Src(type).isPlaying(), type == TypeAudio::SoundBG) << i;
+  }
+  EXPECT_TRUE(Src(TypeAudio::SoundBG).loop());
+  EXPECT_FLOAT_EQ(Src(TypeAudio::SoundBG).volume(), 0.65F);
+}
+
+TEST_F(MainAudioTest, SwitchesSetVolumesAndTheMusicPlaysOnSilently) {
+  Build(false);
+  const struct {
+    bool effects;
+    bool music;
+    float effectVolume;
+    float musicVolume;
+  } kCases[] = {{false, true, 0, 0.65F}, {true, false, 1, 0}, {false, false, 0, 0}, {true, true, 1, 0.65F}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.effects) + "/" + std::to_string(c.music));
+    // Music first: the effects switch must leave the music source alone.
+    audio_->MuteMusic(c.music);
+    audio_->MuteSound(c.effects);
+    runtime_.Frame(kDt);
+    for (int i = 0; i < 10; ++i) {
+      const auto type = static_cast<TypeAudio>(i);
+      EXPECT_FLOAT_EQ(Src(type).volume(), type == TypeAudio::SoundBG ? c.musicVolume : c.effectVolume)
+          << i;
+    }
+    EXPECT_TRUE(Src(TypeAudio::SoundBG).isPlaying());
+    EXPECT_EQ(Src(TypeAudio::SoundBG).playCount(), 1U);  // never restarted by a switch
+  }
+}
+
+TEST_F(MainAudioTest, ReplayingACueRestartsItWhileOtherCuesPlayAlongside) {
+  Build(false);
+  audio_->PlaySound(TypeAudio::SoundClick);
+  runtime_.Frame(kDt);
+  audio_->PlaySound(TypeAudio::SoundClick);
+  audio_->PlaySound(TypeAudio::SoundTrue);
+  EXPECT_EQ(Src(TypeAudio::SoundClick).playCount(), 2U);
+  EXPECT_TRUE(Src(TypeAudio::SoundClick).isPlaying());
+  EXPECT_TRUE(Src(TypeAudio::SoundTrue).isPlaying());
+}
+
+TEST_F(MainAudioTest, MutedPlayerStartsNoMusicAndNoCueWhateverTheSwitches) {
+  Build(true);
+  audio_->MuteSound(true);
+  audio_->MuteMusic(true);
+  for (int i = 0; i < 10; ++i) {
+    audio_->PlaySound(static_cast<TypeAudio>(i));
+  }
+  runtime_.Frame(kDt);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_FALSE(Src(static_cast<TypeAudio>(i)).isPlaying()) << i;
+    EXPECT_EQ(Src(static_cast<TypeAudio>(i)).playCount(), 0U) << i;
+  }
+}
+
+}  // namespace
