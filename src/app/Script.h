@@ -7,7 +7,17 @@
 #include <vector>
 
 struct ScriptCommand {
-  enum class Kind : std::uint8_t { Wait, Click, Tap, Press, KeyBack, Resize, Screenshot, Dump, Quit };
+  enum class Kind : std::uint8_t {
+    Wait,
+    Click,
+    Tap,
+    Press,
+    KeyBack,
+    Resize,
+    Screenshot,
+    Dump,
+    Quit
+  };
   Kind kind = Kind::Wait;
   int line = 0;
   int a = 0;  // wait: frames; press: row; resize: width

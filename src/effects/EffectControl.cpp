@@ -66,8 +66,7 @@ Routine EffectControl::Move(engine::SceneObject& obj, Point3 to, float duration,
   Call(fn);
 }
 
-Routine EffectControl::MoveAnchor(engine::Transform& rec, Point2 to, float duration,
-                                  Callback0 fn) {
+Routine EffectControl::MoveAnchor(engine::Transform& rec, Point2 to, float duration, Callback0 fn) {
   const Point2 from = rec.anchoredPosition();
   float elapsed = 0.0F;
   while (elapsed <= duration) {

@@ -104,8 +104,9 @@ Routine TypeWater::Waiter0() {
 
 // Pops the tiles into place one per frame.
 Routine TypeWater::Waiter1() {
-  ForEachTile(
-      [](int, int, engine::Transform& t) { t.setLocalPosition({-100.0F, -100.0F, -100.0F}); });
+  ForEachTile([](int, int, engine::Transform& t) {
+    t.setLocalPosition({-100.0F, -100.0F, -100.0F});
+  });
   for (int r = 1; r <= numberRow - 2; ++r) {
     for (int c = 1; c <= numberCol - 2; ++c) {
       if (engine::SceneObject* tile = Tile(r, c)) {

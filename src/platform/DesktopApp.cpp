@@ -35,11 +35,11 @@ constexpr std::size_t kMaxUrlLength = 4096;
 
 }  // namespace
 
-DesktopApp::DesktopApp(std::string logFile) {
-  if (!logFile.empty()) {
-    file_ = std::fopen(logFile.c_str(), "ae");
+DesktopApp::DesktopApp(std::string logFile) : logPath_(std::move(logFile)) {
+  if (!logPath_.empty()) {
+    file_ = std::fopen(logPath_.c_str(), "ae");
     if (file_ == nullptr) {
-      std::fprintf(stderr, "log: cannot open %s: %s\n", logFile.c_str(), std::strerror(errno));
+      std::fprintf(stderr, "log: cannot open %s: %s\n", logPath_.c_str(), std::strerror(errno));
     }
   }
 }

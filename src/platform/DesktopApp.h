@@ -1,13 +1,13 @@
 #pragma once
 // Application services on a desktop: the debug log (stderr and an optional log file, safe from
 // any thread) and web addresses opened with the system opener.
+#include <sys/types.h>
+
 #include <cstdio>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <sys/types.h>
 
 #include "platform/App.h"
 
@@ -37,6 +37,7 @@ class DesktopApp : public App {
 
  private:
   std::mutex logMutex_;
+  std::string logPath_;
   std::FILE* file_ = nullptr;
   std::string opener_ = "xdg-open";
   std::vector<pid_t> children_;

@@ -33,7 +33,8 @@ void DemoScene::OnFirstFrame() {
 
 engine::Routine DemoScene::FadeOut() {
   float elapsed = 0.0F;
-  while (elapsed < fadeDuration) {
+  // Sixty frames of 1/60 s make one second despite rounding.
+  while (elapsed + 1e-5F < fadeDuration) {
     if (cover_ != nullptr) {
       cover_->color.a = engine::lerp(1.0F, 0.0F, elapsed / fadeDuration);
     }

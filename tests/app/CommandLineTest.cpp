@@ -1,9 +1,9 @@
-#include "app/CommandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "app/CommandLine.h"
 
 namespace {
 
@@ -52,6 +52,12 @@ struct BadCase {
   std::vector<const char*> args;
   const char* reason;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+  for (const char* a : c.args) {
+    *os << a << ' ';
+  }
+}
 
 class BadCommandLineTest : public ::testing::TestWithParam<BadCase> {};
 

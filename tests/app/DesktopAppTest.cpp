@@ -1,5 +1,3 @@
-#include "platform/DesktopApp.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/DesktopApp.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,6 +22,8 @@ struct UrlCase {
   const char* url;
   bool accepted;
 };
+
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << '"' << c.url << '"'; }
 
 class WebAddressTest : public ::testing::TestWithParam<UrlCase> {};
 
@@ -59,8 +61,9 @@ class DesktopAppTest : public ::testing::Test {
     const fs::path script = dir_ / "opener.sh";
     std::ofstream(script) << "#!/bin/sh\n"
                              "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '"
-                          << (dir_ / "argv.tmp").string() << "'\nmv '" << (dir_ / "argv.tmp").string()
-                          << "' '" << (dir_ / "argv.txt").string() << "'\n";
+                          << (dir_ / "argv.tmp").string() << "'\nmv '"
+                          << (dir_ / "argv.tmp").string() << "' '" << (dir_ / "argv.txt").string()
+                          << "'\n";
     fs::permissions(script, fs::perms::owner_all);
     return script.string();
   }
@@ -92,7 +95,8 @@ class DesktopAppTest : public ::testing::Test {
 };
 
 TEST_F(DesktopAppTest, OpenerGetsTheAddressAsOneUnchangedArgument) {
-  const std::string url = "https://a.b/x?$(touch${IFS}" + (dir_ / "pwned").string() + ")&`true`;y|z";
+  const std::string url =
+      "https://a.b/x?$(touch${IFS}" + (dir_ / "pwned").string() + ")&`true`;y|z";
   engine::DesktopApp app;
   app.setOpener(RecordingOpener());
   ASSERT_TRUE(app.OpenUrl(url));

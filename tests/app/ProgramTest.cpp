@@ -232,8 +232,8 @@ TEST_F(ProgramTest, TooFewFacePicturesStopTheStart) {
   fs::create_directories(assets / "Images");
   const std::vector<std::uint32_t> pixels(4 * 4, 0xFF336699U);
   for (int i = 1; i <= 34; ++i) {
-    ASSERT_TRUE(engine::WritePng((assets / "Images" / ("face" + std::to_string(i) + ".png")).string(),
-                                 4, 4, pixels.data()));
+    ASSERT_TRUE(engine::WritePng(
+        (assets / "Images" / ("face" + std::to_string(i) + ".png")).string(), 4, 4, pixels.data()));
   }
   const RunResult r =
       Run({"--headless", "--frames", "1", "--assets", assets.string(), "--prefs", Prefs()});
@@ -243,8 +243,8 @@ TEST_F(ProgramTest, TooFewFacePicturesStopTheStart) {
 }
 
 TEST_F(ProgramTest, BadScriptLineStopsTheRunWithItsLineNumber) {
-  RunResult r = Run({"--headless", "--script", Script("wait 1\n\nfrobnicate 2\n"), "--prefs",
-                     Prefs()});
+  RunResult r =
+      Run({"--headless", "--script", Script("wait 1\n\nfrobnicate 2\n"), "--prefs", Prefs()});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "script:3: unknown command 'frobnicate'\n");
 
@@ -352,8 +352,7 @@ TEST_F(WindowProgramTest, ClosingTheWindowKeepsThePreferencesAndExitsZero) {
   EXPECT_EQ(stored.droppedEntries(), 0);
   const std::string prefsPart = dump.substr(dump.find("\"prefs\":"));
   for (const auto& [key, value] : stored.entries()) {
-    EXPECT_NE(prefsPart.find("\"" + key + "\":" + std::to_string(value)), std::string::npos)
-        << key;
+    EXPECT_NE(prefsPart.find("\"" + key + "\":" + std::to_string(value)), std::string::npos) << key;
   }
 }
 

@@ -1,5 +1,3 @@
-#include "app/Script.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -7,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "app/Script.h"
 
 namespace {
 
@@ -19,6 +19,8 @@ struct GoodLine {
   int b;
   const char* text;
 };
+
+void PrintTo(const GoodLine& c, std::ostream* os) { *os << '"' << c.line << '"'; }
 
 class GoodScriptLineTest : public ::testing::TestWithParam<GoodLine> {};
 
@@ -33,20 +35,20 @@ TEST_P(GoodScriptLineTest, IsReadAsItsCommand) {
   EXPECT_EQ(cmd.text, c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GoodScriptLineTest,
-    ::testing::Values(GoodLine{"wait 30", Kind::Wait, 30, 0, ""},
-                      GoodLine{"  wait\t0\r", Kind::Wait, 0, 0, ""},
-                      GoodLine{"tap StartGameScript/StartPlayGame", Kind::Tap, 0, 0,
-                               "StartGameScript/StartPlayGame"},
-                      GoodLine{"press 3 11", Kind::Press, 3, 11, ""},
-                      GoodLine{"key back", Kind::KeyBack, 0, 0, ""},
-                      GoodLine{"resize 900 1600", Kind::Resize, 900, 1600, ""},
-                      GoodLine{"screenshot shots/home.png", Kind::Screenshot, 0, 0,
-                               "shots/home.png"},
-                      GoodLine{"dump", Kind::Dump, 0, 0, ""},
-                      GoodLine{"dump state.json", Kind::Dump, 0, 0, "state.json"},
-                      GoodLine{"quit", Kind::Quit, 0, 0, ""}));
+INSTANTIATE_TEST_SUITE_P(Table, GoodScriptLineTest,
+                         ::testing::Values(GoodLine{"wait 30", Kind::Wait, 30, 0, ""},
+                                           GoodLine{"  wait\t0\r", Kind::Wait, 0, 0, ""},
+                                           GoodLine{"tap StartGameScript/StartPlayGame", Kind::Tap,
+                                                    0, 0, "StartGameScript/StartPlayGame"},
+                                           GoodLine{"press 3 11", Kind::Press, 3, 11, ""},
+                                           GoodLine{"key back", Kind::KeyBack, 0, 0, ""},
+                                           GoodLine{"resize 900 1600", Kind::Resize, 900, 1600, ""},
+                                           GoodLine{"screenshot shots/home.png", Kind::Screenshot,
+                                                    0, 0, "shots/home.png"},
+                                           GoodLine{"dump", Kind::Dump, 0, 0, ""},
+                                           GoodLine{"dump state.json", Kind::Dump, 0, 0,
+                                                    "state.json"},
+                                           GoodLine{"quit", Kind::Quit, 0, 0, ""}));
 
 TEST(ScriptLineTest, ClickTakesCanvasCoordinates) {
   ScriptCommand cmd;
@@ -70,6 +72,8 @@ struct BadLine {
   const char* reason;
 };
 
+void PrintTo(const BadLine& c, std::ostream* os) { *os << '"' << c.line << '"'; }
+
 class BadScriptLineTest : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(BadScriptLineTest, IsRefusedWithItsReason) {
@@ -81,27 +85,21 @@ TEST_P(BadScriptLineTest, IsRefusedWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadScriptLineTest,
-    ::testing::Values(BadLine{"jump 3", "unknown command 'jump'"},
-                      BadLine{"Wait 3", "unknown command 'Wait'"},
-                      BadLine{"wait", "usage: wait N"}, BadLine{"wait 1 2", "usage: wait N"},
-                      BadLine{"wait -1", "not a number of frames"},
-                      BadLine{"wait 1.5", "not a number of frames"},
-                      BadLine{"click 10", "usage: click X Y"},
-                      BadLine{"click 641 10", "640 x 1136"}, BadLine{"click 10 -1", "640 x 1136"},
-                      BadLine{"click nan 1", "640 x 1136"}, BadLine{"tap", "usage: tap NAME"},
-                      BadLine{"tap a b", "usage: tap NAME"},
-                      BadLine{"press 1", "usage: press R C"},
-                      BadLine{"press a 1", "not a row and a column"},
-                      BadLine{"key enter", "unknown key 'enter'"},
-                      BadLine{"resize 0 100", "not a size"},
-                      BadLine{"screenshot shot.bmp", "does not end in .png"},
-                      BadLine{"dump a b", "usage: dump [FILE]"},
-                      BadLine{"quit now", "usage: quit"},
-                      BadLine{"wait 1 2 3 4 5 6 7", "usage: wait N"}));
+    ::testing::Values(
+        BadLine{"jump 3", "unknown command 'jump'"}, BadLine{"Wait 3", "unknown command 'Wait'"},
+        BadLine{"wait", "usage: wait N"}, BadLine{"wait 1 2", "usage: wait N"},
+        BadLine{"wait -1", "not a number of frames"}, BadLine{"wait 1.5", "not a number of frames"},
+        BadLine{"click 10", "usage: click X Y"}, BadLine{"click 641 10", "640 x 1136"},
+        BadLine{"click 10 -1", "640 x 1136"}, BadLine{"click nan 1", "640 x 1136"},
+        BadLine{"tap", "usage: tap NAME"}, BadLine{"tap a b", "usage: tap NAME"},
+        BadLine{"press 1", "usage: press R C"}, BadLine{"press a 1", "not a row and a column"},
+        BadLine{"key enter", "unknown key 'enter'"}, BadLine{"resize 0 100", "not a size"},
+        BadLine{"screenshot shot.bmp", "does not end in .png"},
+        BadLine{"dump a b", "usage: dump [FILE]"}, BadLine{"quit now", "usage: quit"},
+        BadLine{"wait 1 2 3 4 5 6 7", "usage: wait N"}));
 
 TEST(ScriptFileTest, BadLineIsReportedWithItsLineNumber) {
-  std::string path =
-      (std::filesystem::temp_directory_path() / "tessit-script-XXXXXX").string();
+  std::string path = (std::filesystem::temp_directory_path() / "tessit-script-XXXXXX").string();
   const int fd = ::mkstemp(path.data());
   ASSERT_GE(fd, 0);
   ::close(fd);

@@ -40,10 +40,20 @@ class LogRecorder : public engine::App {
   std::vector<std::string> lines;
 };
 
+struct BoardOptions {
+  std::uint64_t seed = 1;
+  // Board size with margins; the scene's own is 10 x 14.
+  int rows = 10;
+  int cols = 14;
+  float aspect = 640.0F / 1136.0F;
+  std::string assets = TESSIT_ASSETS_DIR;
+};
+
 class BoardWorld {
  public:
-  explicit BoardWorld(std::uint64_t seed = 1, std::string assets = TESSIT_ASSETS_DIR)
-      : runtime(Config(seed, std::move(assets), &log)) {
+  BoardWorld() : BoardWorld(BoardOptions{}) {}
+  explicit BoardWorld(const BoardOptions& options)
+      : runtime(Config(options.seed, options.assets, &log)) {
     engine::Scene& s = runtime.scene();
     engine::SceneObject& reg = s.CreateObject("MainObjControl");
     registry = &reg.AddComponent<MainObjControl>();
@@ -60,10 +70,13 @@ class BoardWorld {
     engine::SceneObject& cam = s.CreateObject("Main Camera");
     camera = &cam.AddComponent<engine::Camera>();
     PlaceBoardCamera(*camera);
+    camera->aspect = options.aspect;
     s.setMainCamera(camera);
     s.FinishBuild(cam);
 
     parts = BuildBoardScene(s, *camera, *registry);
+    parts.cuberCreater->numberRow = options.rows;
+    parts.cuberCreater->numberCol = options.cols;
     PreloadBoard();
     MainState::state = MainState::State::Home;
     MainState::allowButton = false;
@@ -149,10 +162,11 @@ class BoardWorld {
   BoardSceneParts parts;
 
  private:
-  static engine::Runtime::Config Config(std::uint64_t seed, std::string assets, engine::App* app) {
+  static engine::Runtime::Config Config(std::uint64_t seed, const std::string& assets,
+                                        engine::App* app) {
     engine::Runtime::Config config;
     config.seed = seed;
-    config.assetsDir = std::move(assets);
+    config.assetsDir = assets;
     config.app = app;
     return config;
   }

@@ -1,5 +1,3 @@
-#include "effects/EffectControl.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "EffectsFixture.h"
+#include "effects/EffectControl.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -32,7 +31,8 @@ struct Tween {
 };
 
 float Quart(float f) {
-  return f < 0.5F ? 8.0F * f * f * f * f : 1.0F - 8.0F * (f - 1.0F) * (f - 1.0F) * (f - 1.0F) * (f - 1.0F);
+  return f < 0.5F ? 8.0F * f * f * f * f
+                  : 1.0F - 8.0F * (f - 1.0F) * (f - 1.0F) * (f - 1.0F) * (f - 1.0F);
 }
 
 // Every target starts at local position (1, 2, 3), anchored position (10, 20), scale 1,
@@ -89,7 +89,10 @@ struct Timing {
 
 const std::vector<Timing>& Timings() {
   static const std::vector<Timing> kTimings = {
-      {"frames of 1/60 s", kDt, {0, 1 / 3.6F, 2 / 3.6F, 3 / 3.6F, 1}, {1 / 3.6F, 2 / 3.6F, 3 / 3.6F, 1, 1}},
+      {"frames of 1/60 s",
+       kDt,
+       {0, 1 / 3.6F, 2 / 3.6F, 3 / 3.6F, 1},
+       {1 / 3.6F, 2 / 3.6F, 3 / 3.6F, 1, 1}},
       {"one frame longer than the whole tween", 1.0F, {0, 1}, {1, 1}},
   };
   return kTimings;

@@ -1,8 +1,7 @@
-#include "effects/FaderControl.h"
-
 #include <gtest/gtest.h>
 
 #include "EffectsFixture.h"
+#include "effects/FaderControl.h"
 #include "platform/Ui.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "effects/TypeWater.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "EffectsFixture.h"
+#include "effects/TypeWater.h"
 #include "level/CuberCreater.h"
 #include "level/GameDefine.h"
 #include "screens/MainObjControl.h"
@@ -143,11 +142,10 @@ TEST_F(EntranceTest, EveryPatternOpensTheGateOnTimeAndBringsEveryTileHome) {
     int gateStep;      // 3x4 board, frames of 1/60 s
     bool stillMoving;  // some tile has not arrived when the gate opens
   } kCases[] = {
-      {0, 9, true},   // 3 rows, 0.05 s apart
-      {1, 12, false}, // 12 tiles set at once, one per frame
-      {2, 32, true},  // 4 columns, 0.13 s apart
-      {3, 12, true},  {4, 12, true}, {5, 12, true},
-      {6, 18, true},  // 3 rows, 0.1 s apart
+      {0, 9, true},    // 3 rows, 0.05 s apart
+      {1, 12, false},  // 12 tiles set at once, one per frame
+      {2, 32, true},   // 4 columns, 0.13 s apart
+      {3, 12, true},  {4, 12, true}, {5, 12, true}, {6, 18, true},  // 3 rows, 0.1 s apart
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE("Waiter" + std::to_string(c.pattern));

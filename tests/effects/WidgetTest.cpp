@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "EffectsFixture.h"
@@ -7,6 +8,7 @@
 #include "effects/OnClickButton.h"
 #include "effects/OnClickCanvasButton.h"
 #include "effects/ScaleInOut.h"
+#include "effects/UIShaker.h"
 #include "effects/UISpread.h"
 #include "platform/Audio.h"
 #include "platform/Ui.h"
@@ -169,16 +171,46 @@ TEST_F(PulseTest, GrowPausesOneFrameAtTheFarScaleAndShrinkRunsStraightIntoTheNex
   scene().FinishBuild(pulse.gameObject());
   Frames(1);
   pulse.StartAnim();
-  const float a = kDt / 0.04F;  // one frame's share
-  const std::vector<float> expected = {1 + a,     1 + 2 * a, 2, 2,  // grow, then one still frame
-                                       2 - a,     2 - 2 * a, 1,     // shrink
-                                       1 + a,     1 + 2 * a, 2};    // next grow at once
+  const float a = kDt / 0.04F;                                  // one frame's share
+  const std::vector<float> expected = {1 + a, 1 + 2 * a, 2, 2,  // grow, then one still frame
+                                       2 - a, 2 - 2 * a, 1,     // shrink
+                                       1 + a, 1 + 2 * a, 2};    // next grow at once
   for (std::size_t step = 0; step < expected.size(); ++step) {
     if (step > 0) {
       Frames(1);
     }
     EXPECT_NEAR(pulse.transform().localScale().x, expected[step], 1e-5F) << step;
   }
+}
+
+using ShakerTest = EffectsTest;
+
+TEST_F(ShakerTest, PausedShakerOnlyRestsAndAfterResumeSwingsOutAndBackToExactlyZero) {
+  engine::SceneObject& obj = Make("badge");
+  auto& shaker = obj.AddComponent<UIShaker>();
+  shaker.duration = 0.2F;  // swings of 0.05, 0.1 and 0.05 s
+  shaker.delay = 0.1F;
+  shaker.fromAngle = 10.0F;
+  shaker.toAngle = -10.0F;
+  shaker.Pause();
+  scene().FinishBuild(obj);
+  auto angle = [&] { return obj.transform().localEulerAngles().z; };
+  Frames(30);
+  EXPECT_EQ(angle(), 0.0F);
+
+  shaker.Resume();
+  float lowest = 0.0F;
+  float highest = 0.0F;
+  for (int i = 0; i < 24; ++i) {  // at most one rest, then the swings
+    Frames(1);
+    lowest = std::min(lowest, angle());
+    highest = std::max(highest, angle());
+  }
+  EXPECT_EQ(highest, 10.0F);
+  EXPECT_EQ(lowest, -10.0F);
+  shaker.Pause();
+  Frames(20);
+  EXPECT_EQ(angle(), 0.0F);  // each swing ends exactly on its end angle
 }
 
 using SpreadTest = EffectsTest;

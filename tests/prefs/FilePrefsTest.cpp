@@ -1,5 +1,3 @@
-#include "platform/FilePrefs.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "platform/App.h"
+#include "platform/FilePrefs.h"
 #include "platform/Runtime.h"
 #include "services/Settings.h"
 
@@ -52,9 +51,7 @@ class FilePrefsTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  void WriteRaw(const std::string& bytes) const {
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
+  void WriteRaw(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
   [[nodiscard]] std::string ReadRaw() const {
     std::ifstream in(path_, std::ios::binary);
     std::stringstream s;
@@ -115,8 +112,9 @@ struct DamagedCase {
   std::vector<std::pair<std::string, int>> kept;
 };
 
-class DamagedFileTest : public FilePrefsTest,
-                        public ::testing::WithParamInterface<DamagedCase> {};
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedFileTest : public FilePrefsTest, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedFileTest, KeepsReadableEntriesLogsOneLineAndSettingsDefaultTheRest) {
   const DamagedCase& c = GetParam();
@@ -152,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"BadValues",
                     "tessit-prefs 1\nlevel=abc\nstar3=99999999999\nstar4= 2\nmusic=2\nlevel=\n",
                     {{"music", 2}}},
-        DamagedCase{"MissingHeader", "maxlevel=4\nlevel=1x\nstar2=3\n",
-                    {{"maxlevel", 4}, {"star2", 3}}},
+        DamagedCase{
+            "MissingHeader", "maxlevel=4\nlevel=1x\nstar2=3\n", {{"maxlevel", 4}, {"star2", 3}}},
         DamagedCase{"EmptyFile", "", {}}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 

@@ -1,11 +1,10 @@
-#include "services/MainAudio.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
+#include "services/MainAudio.h"
 
 namespace {
 
@@ -55,7 +54,8 @@ TEST_F(MainAudioTest, SwitchesSetVolumesAndTheMusicPlaysOnSilently) {
     bool music;
     float effectVolume;
     float musicVolume;
-  } kCases[] = {{false, true, 0, 0.65F}, {true, false, 1, 0}, {false, false, 0, 0}, {true, true, 1, 0.65F}};
+  } kCases[] = {
+      {false, true, 0, 0.65F}, {true, false, 1, 0}, {false, false, 0, 0}, {true, true, 1, 0.65F}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::to_string(c.effects) + "/" + std::to_string(c.music));
     // Music first: the effects switch must leave the music source alone.
@@ -64,7 +64,8 @@ TEST_F(MainAudioTest, SwitchesSetVolumesAndTheMusicPlaysOnSilently) {
     runtime_.Frame(kDt);
     for (int i = 0; i < 10; ++i) {
       const auto type = static_cast<TypeAudio>(i);
-      EXPECT_FLOAT_EQ(Src(type).volume(), type == TypeAudio::SoundBG ? c.musicVolume : c.effectVolume)
+      EXPECT_FLOAT_EQ(Src(type).volume(),
+                      type == TypeAudio::SoundBG ? c.musicVolume : c.effectVolume)
           << i;
     }
     EXPECT_TRUE(Src(TypeAudio::SoundBG).isPlaying());

@@ -1,11 +1,10 @@
-#include "services/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "platform/Runtime.h"
 #include "platform/Services.h"
+#include "services/Settings.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "platform/render/Pixel.h"
@@ -29,22 +30,52 @@ std::int64_t ToFixed(float v) {
   return static_cast<std::int64_t>(std::clamp(v, -kCoordLimit, kCoordLimit) * kFixedOne);
 }
 
-std::uint32_t SampleBilinear(const MipLevel& level, std::int64_t fu, std::int64_t fv) {
+const std::uint32_t* Texel(const MipLevel& level, int x, int y) {
+  return level.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width) +
+         static_cast<std::size_t>(x);
+}
+
+// Four texels weighted by the 8-bit fractions of the sample position.
+inline std::uint32_t Blend4(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01,
+                            std::uint32_t p11, std::uint32_t fx, std::uint32_t fy) {
+  const std::uint32_t w00 = ((256U - fx) * (256U - fy)) >> 8U;
+  const std::uint32_t w10 = (fx * (256U - fy)) >> 8U;
+  const std::uint32_t w01 = ((256U - fx) * fy) >> 8U;
+  const std::uint32_t w11 = 256U - w00 - w10 - w01;
+  const std::uint32_t m = pixel::kRedBlue;
+  const std::uint32_t rb =
+      ((p00 & m) * w00 + (p10 & m) * w10 + (p01 & m) * w01 + (p11 & m) * w11) >> 8U;
+  const std::uint32_t ga = ((p00 >> 8U) & m) * w00 + ((p10 >> 8U) & m) * w10 +
+                           ((p01 >> 8U) & m) * w01 + ((p11 >> 8U) & m) * w11;
+  return (rb & m) | (ga & pixel::kGreenAlpha);
+}
+
+// Bilinear sample with the edges clamped.
+inline std::uint32_t SampleClamped(const MipLevel& level, std::int64_t fu, std::int64_t fv) {
   const std::int64_t xi = fu >> 16;
   const std::int64_t yi = fv >> 16;
   const int x0 = Clamped(xi, level.width);
   const int x1 = Clamped(xi + 1, level.width);
   const int y0 = Clamped(yi, level.height);
   const int y1 = Clamped(yi + 1, level.height);
-  const auto fx = static_cast<std::uint32_t>(fu >> 8) & 0xFFU;
-  const auto fy = static_cast<std::uint32_t>(fv >> 8) & 0xFFU;
-  const std::uint32_t* r0 =
-      level.pixels.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(level.width);
-  const std::uint32_t* r1 =
-      level.pixels.data() + static_cast<std::size_t>(y1) * static_cast<std::size_t>(level.width);
-  const std::uint32_t top = pixel::Lerp(r0[x0], r0[x1], fx);
-  const std::uint32_t bottom = pixel::Lerp(r1[x0], r1[x1], fx);
-  return pixel::Lerp(top, bottom, fy);
+  const std::uint32_t* r0 = Texel(level, 0, y0);
+  const std::uint32_t* r1 = Texel(level, 0, y1);
+  return Blend4(r0[x0], r0[x1], r1[x0], r1[x1], static_cast<std::uint32_t>(fu >> 8) & 0xFFU,
+                static_cast<std::uint32_t>(fv >> 8) & 0xFFU);
+}
+
+// Bilinear sample known to stay one texel inside the right and bottom edges.
+inline std::uint32_t SampleInside(const std::uint32_t* pixels, std::size_t width, std::int64_t fu,
+                                  std::int64_t fv) {
+  const std::uint32_t* p =
+      pixels + static_cast<std::size_t>(fv >> 16) * width + static_cast<std::size_t>(fu >> 16);
+  return Blend4(p[0], p[1], p[width], p[width + 1], static_cast<std::uint32_t>(fu >> 8) & 0xFFU,
+                static_cast<std::uint32_t>(fv >> 8) & 0xFFU);
+}
+
+inline std::uint32_t SampleNearest(const MipLevel& level, std::int64_t fu, std::int64_t fv) {
+  return *Texel(level, Clamped((fu + 32768) >> 16, level.width),
+                Clamped((fv + 32768) >> 16, level.height));
 }
 
 }  // namespace
@@ -157,32 +188,34 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
       s.rimBand = static_cast<std::int64_t>(std::min(w, h) * 0.1F * kFixedOne);
     }
   }
-  if (paint.depth) {
-    Dispatch<true>(s, textured, paint.vertexColors, highlight);
-  } else {
-    Dispatch<false>(s, textured, paint.vertexColors, highlight);
-  }
-}
-
-template <bool kDepth>
-void Rasterizer::Dispatch(const Setup& s, bool texture, bool vertexColor, bool highlight) {
-  if (texture) {
+  s.opaqueTint = paint.tint == 0xFFFFFFFFU;
+  // One texel per pixel, upright: read texels as they are.
+  const bool nearest = textured && std::abs(s.u.dx - 1.0F) < 1e-3F &&
+                       std::abs(s.v.dy - 1.0F) < 1e-3F && std::abs(s.u.dy) < 1e-3F &&
+                       std::abs(s.v.dx) < 1e-3F;
+  const auto fill = [&](auto depth) {
+    constexpr bool kDepth = decltype(depth)::value;
     if (highlight) {
-      vertexColor ? Fill<kDepth, true, true, true>(s) : Fill<kDepth, true, false, true>(s);
+      paint.vertexColors ? Fill<kDepth, true, true>(s, textured, nearest)
+                         : Fill<kDepth, false, true>(s, textured, nearest);
     } else {
-      vertexColor ? Fill<kDepth, true, true, false>(s) : Fill<kDepth, true, false, false>(s);
+      paint.vertexColors ? Fill<kDepth, true, false>(s, textured, nearest)
+                         : Fill<kDepth, false, false>(s, textured, nearest);
     }
+  };
+  if (paint.depth) {
+    fill(std::true_type{});
   } else {
-    vertexColor ? Fill<kDepth, false, true, false>(s) : Fill<kDepth, false, false, false>(s);
+    fill(std::false_type{});
   }
 }
 
-template <bool kDepth, bool kTexture, bool kVertexColor, bool kHighlight>
-void Rasterizer::Fill(const Setup& s) {
+template <bool kDepth, bool kVertexColor, bool kHighlight>
+void Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
   const int width = fb_.width;
-  const bool plainTint = s.tint == 0xFFFFFFFFU;
   const auto limitLo = static_cast<float>(s.x0 - 2);
   const auto limitHi = static_cast<float>(s.x1 + 2);
+  Span span;
   for (int y = s.y0; y <= s.y1; ++y) {
     const float yc = static_cast<float>(y) + 0.5F;
     int lo = s.x0;
@@ -211,81 +244,125 @@ void Rasterizer::Fill(const Setup& s) {
     }
     const float xc = static_cast<float>(lo) + 0.5F;
     const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    std::uint32_t* row = fb_.pixels.data() + rowStart;
-    float* zrow = depth_.data() + rowStart;
-    float z = s.z.At(xc, yc);
-    const float dz = s.z.dx;
-    std::int64_t fu = 0;
-    std::int64_t fv = 0;
-    std::int64_t dfu = 0;
-    std::int64_t dfv = 0;
-    if constexpr (kTexture) {
-      fu = ToFixed(s.u.At(xc, yc));
-      fv = ToFixed(s.v.At(xc, yc));
-      dfu = ToFixed(s.u.dx);
-      dfv = ToFixed(s.v.dx);
-    }
-    float cr = 0.0F;
-    float cg = 0.0F;
-    float cb = 0.0F;
-    float ca = 0.0F;
+    span.row = fb_.pixels.data() + rowStart;
+    span.depth = depth_.data() + rowStart;
+    span.lo = lo;
+    span.hi = hi;
+    span.z = s.z.At(xc, yc);
     if constexpr (kVertexColor) {
-      cr = s.color[0].At(xc, yc);
-      cg = s.color[1].At(xc, yc);
-      cb = s.color[2].At(xc, yc);
-      ca = s.color[3].At(xc, yc);
-    }
-    for (int x = lo; x <= hi; ++x) {
-      const bool visible = !kDepth || z <= zrow[x];
-      if (visible) {
-        std::uint32_t src = s.tint;
-        if constexpr (kTexture) {
-          src = SampleBilinear(*s.level, fu, fv);
-          if constexpr (kHighlight) {
-            const std::uint32_t a = pixel::Alpha(src);
-            const std::uint32_t a256 = a + (a >> 7U);
-            src = pixel::Lerp(src, pixel::Scale(kGlowColor, a256), s.glowT);
-            const std::int64_t ux = fu + 32768;
-            const std::int64_t vy = fv + 32768;
-            const std::int64_t wf = static_cast<std::int64_t>(s.level->width) << 16;
-            const std::int64_t hf = static_cast<std::int64_t>(s.level->height) << 16;
-            const std::int64_t edge = std::min(std::min(ux, wf - ux), std::min(vy, hf - vy));
-            if (edge < s.rimBand) {
-              src = pixel::Lerp(src, pixel::Scale(kRimColor, a256), s.rimT);
-            }
-          }
-        }
-        if constexpr (kVertexColor) {
-          const std::uint32_t vc = pixel::Premultiplied({cr, cg, cb, ca});
-          src = kTexture ? pixel::Modulate(src, vc) : vc;
-        }
-        if constexpr (kTexture || kVertexColor) {
-          if (!plainTint) {
-            src = pixel::Modulate(src, s.tint);
-          }
-        }
-        const std::uint32_t a = pixel::Alpha(src);
-        if (a == 255U) {
-          row[x] = src;
-        } else if (a != 0U) {
-          row[x] = pixel::Over(row[x], src);
-        }
-        if constexpr (kDepth) {
-          if (a >= kDepthWriteAlpha) {
-            zrow[x] = z;
-          }
-        }
-      }
-      z += dz;
-      fu += dfu;
-      fv += dfv;
-      if constexpr (kVertexColor) {
-        cr += s.color[0].dx;
-        cg += s.color[1].dx;
-        cb += s.color[2].dx;
-        ca += s.color[3].dx;
+      for (int i = 0; i < 4; ++i) {
+        span.color[i] = s.color[i].At(xc, yc);
       }
     }
+    if (!textured) {
+      DrawSpan<kDepth, Sampling::None, kVertexColor, false>(s, span);
+      continue;
+    }
+    span.u = ToFixed(s.u.At(xc, yc));
+    span.v = ToFixed(s.v.At(xc, yc));
+    span.du = ToFixed(s.u.dx);
+    span.dv = ToFixed(s.v.dx);
+    if (nearest) {
+      DrawSpan<kDepth, Sampling::Nearest, kVertexColor, kHighlight>(s, span);
+      continue;
+    }
+    // Texel coordinates are linear along the row: the ends bound the whole span.
+    const std::int64_t steps = hi - lo;
+    const std::int64_t uEnd = span.u + span.du * steps;
+    const std::int64_t vEnd = span.v + span.dv * steps;
+    const std::int64_t uMax = static_cast<std::int64_t>(s.level->width - 2) << 16;
+    const std::int64_t vMax = static_cast<std::int64_t>(s.level->height - 2) << 16;
+    const bool inside = std::min(span.u, uEnd) >= 0 && std::max(span.u, uEnd) < uMax + 65536 &&
+                        std::min(span.v, vEnd) >= 0 && std::max(span.v, vEnd) < vMax + 65536;
+    if (inside) {
+      DrawSpan<kDepth, Sampling::BilinearInside, kVertexColor, kHighlight>(s, span);
+    } else {
+      DrawSpan<kDepth, Sampling::Bilinear, kVertexColor, kHighlight>(s, span);
+    }
+  }
+}
+
+template <bool kDepth, Rasterizer::Sampling kSampling, bool kVertexColor, bool kHighlight>
+void Rasterizer::DrawSpan(const Setup& s, Span& span) {
+  std::uint32_t* const row = span.row;
+  float* const zrow = span.depth;
+  const float dz = s.z.dx;
+  const std::uint32_t* const texels = s.level != nullptr ? s.level->pixels.data() : nullptr;
+  const std::size_t texWidth = s.level != nullptr ? static_cast<std::size_t>(s.level->width) : 0;
+  float z = span.z;
+  std::int64_t fu = span.u;
+  std::int64_t fv = span.v;
+  float c[4] = {span.color[0], span.color[1], span.color[2], span.color[3]};
+  int x = span.lo;
+  const int hi = span.hi;
+  const auto skip = [&](int n) {
+    fu += span.du * n;
+    fv += span.dv * n;
+    if constexpr (kVertexColor) {
+      for (int i = 0; i < 4; ++i) {
+        c[i] += s.color[i].dx * static_cast<float>(n);
+      }
+    }
+  };
+  while (x <= hi) {
+    if constexpr (kDepth) {
+      // Hidden pixels cost a comparison each.
+      const int from = x;
+      while (x <= hi && z > zrow[x]) {
+        ++x;
+        z += dz;
+      }
+      if (x > from) {
+        skip(x - from);
+      }
+      if (x > hi) {
+        break;
+      }
+    }
+    std::uint32_t src = s.tint;
+    if constexpr (kSampling == Sampling::Nearest) {
+      src = SampleNearest(*s.level, fu, fv);
+    } else if constexpr (kSampling == Sampling::Bilinear) {
+      src = SampleClamped(*s.level, fu, fv);
+    } else if constexpr (kSampling == Sampling::BilinearInside) {
+      src = SampleInside(texels, texWidth, fu, fv);
+    }
+    if constexpr (kHighlight && kSampling != Sampling::None) {
+      const std::uint32_t a = pixel::Alpha(src);
+      const std::uint32_t a256 = a + (a >> 7U);
+      src = pixel::Lerp(src, pixel::Scale(kGlowColor, a256), s.glowT);
+      const std::int64_t ux = fu + 32768;
+      const std::int64_t vy = fv + 32768;
+      const std::int64_t wf = static_cast<std::int64_t>(s.level->width) << 16;
+      const std::int64_t hf = static_cast<std::int64_t>(s.level->height) << 16;
+      const std::int64_t edge = std::min(std::min(ux, wf - ux), std::min(vy, hf - vy));
+      if (edge < s.rimBand) {
+        src = pixel::Lerp(src, pixel::Scale(kRimColor, a256), s.rimT);
+      }
+    }
+    if constexpr (kVertexColor) {
+      const std::uint32_t vc = pixel::Premultiplied({c[0], c[1], c[2], c[3]});
+      src = kSampling != Sampling::None ? pixel::Modulate(src, vc) : vc;
+    }
+    if constexpr (kSampling != Sampling::None || kVertexColor) {
+      if (!s.opaqueTint) {
+        src = pixel::Modulate(src, s.tint);
+      }
+    }
+    const std::uint32_t a = pixel::Alpha(src);
+    if (a == 255U) {
+      row[x] = src;
+    } else if (a != 0U) {
+      row[x] = pixel::Over(row[x], src);
+    }
+    if constexpr (kDepth) {
+      if (a >= kDepthWriteAlpha) {
+        zrow[x] = z;
+      }
+    }
+    ++x;
+    z += dz;
+    skip(1);
   }
 }
 

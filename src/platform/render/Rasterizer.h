@@ -65,11 +65,27 @@ class Rasterizer {
     std::uint32_t glowT = 0;  // highlight strength over the face, 0..256
     std::uint32_t rimT = 0;   // highlight strength near the border, 0..256
     std::int64_t rimBand = 0;  // border width, 16.16 texels
+    bool opaqueTint = false;   // the tint is plain white: texels are used as they are
   };
-  template <bool kDepth, bool kTexture, bool kVertexColor, bool kHighlight>
-  void Fill(const Setup& s);
-  template <bool kDepth>
-  void Dispatch(const Setup& s, bool texture, bool vertexColor, bool highlight);
+  // How a span reads the texture.
+  enum class Sampling : std::uint8_t { None, Nearest, Bilinear, BilinearInside };
+  // One row's run of pixels and the interpolants at its first pixel.
+  struct Span {
+    std::uint32_t* row = nullptr;
+    float* depth = nullptr;
+    int lo = 0;
+    int hi = 0;
+    float z = 0.0F;
+    std::int64_t u = 0;  // 16.16 texels
+    std::int64_t v = 0;
+    std::int64_t du = 0;
+    std::int64_t dv = 0;
+    float color[4] = {};
+  };
+  template <bool kDepth, bool kVertexColor, bool kHighlight>
+  void Fill(const Setup& s, bool textured, bool nearest);
+  template <bool kDepth, Sampling kSampling, bool kVertexColor, bool kHighlight>
+  static void DrawSpan(const Setup& s, Span& span);
 
   Framebuffer& fb_;
   std::vector<float> depth_;

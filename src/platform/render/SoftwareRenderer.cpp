@@ -71,6 +71,7 @@ SoftwareRenderer::SoftwareRenderer(Resources& resources)
     : raster_(frame_), text_(resources.FontPath()) {
   items_.reserve(256);
   verts_.reserve(256);
+  order_.reserve(256);
 }
 
 SoftwareRenderer::~SoftwareRenderer() = default;
@@ -123,20 +124,7 @@ void SoftwareRenderer::DrawMeshes(Scene& scene, const Camera& camera) {
     item.renderer = r;
     item.order = r->sortingOrder;
     item.index = static_cast<int>(i);
-    switch (mat->shader()->kind) {
-      case ShaderKind::TesselFace:
-        item.group = 0;
-        break;
-      case ShaderKind::UnlitColor:
-      case ShaderKind::VertexColor:
-        item.group = mat->color().a >= 0.999F ? 0 : 1;
-        break;
-      case ShaderKind::UnlitTexture: {
-        const PreparedTexture* tex = textures_.Get(mat->mainTexture());
-        item.group = (tex == nullptr || tex->opaque) && mat->color().a >= 0.999F ? 0 : 1;
-        break;
-      }
-    }
+    item.group = Opaque(*mat) ? 0 : 1;
     item.depth = worldToCanvas.MultiplyPoint(r->transform().position()).z;
     items_.push_back(item);
   }
@@ -147,17 +135,38 @@ void SoftwareRenderer::DrawMeshes(Scene& scene, const Camera& camera) {
     if (x.group != y.group) {
       return x.group < y.group;
     }
-    if (x.group == 1 && x.depth != y.depth) {
-      return x.depth > y.depth;  // see-through pieces far to near
+    if (x.depth != y.depth) {
+      // Solid pieces near to far (hidden pixels are then only compared), see-through pieces
+      // far to near (each blends over what lies behind it).
+      return x.group == 0 ? x.depth < y.depth : x.depth > y.depth;
     }
     return x.index < y.index;
   });
   for (const MeshItem& item : items_) {
-    DrawMesh(*item.renderer, worldToCanvas);
+    DrawMesh(*item.renderer, worldToCanvas, item.group == 0);
   }
 }
 
-void SoftwareRenderer::DrawMesh(const MeshRenderer& renderer, const Matrix4& worldToCanvas) {
+bool SoftwareRenderer::Opaque(const Material& mat) {
+  const float alpha = mat.color().a;
+  switch (mat.shader()->kind) {
+    case ShaderKind::TesselFace: {
+      const PreparedTexture* tex = textures_.Get(mat.mainTexture());
+      return tex == nullptr || tex->opaque;
+    }
+    case ShaderKind::UnlitTexture: {
+      const PreparedTexture* tex = textures_.Get(mat.mainTexture());
+      return (tex == nullptr || tex->opaque) && alpha >= 1.0F;
+    }
+    case ShaderKind::UnlitColor:
+    case ShaderKind::VertexColor:
+      return alpha >= 1.0F;
+  }
+  return false;
+}
+
+void SoftwareRenderer::DrawMesh(const MeshRenderer& renderer, const Matrix4& worldToCanvas,
+                                bool nearFirst) {
   const Mesh& mesh = *renderer.sharedMesh;
   const Material& mat = *renderer.sharedMaterial();
   Paint paint;
@@ -199,6 +208,7 @@ void SoftwareRenderer::DrawMesh(const MeshRenderer& renderer, const Matrix4& wor
   }
   const auto n = static_cast<int>(count);
   const std::size_t tris = mesh.triangles.size() / 3;
+  order_.clear();
   for (std::size_t t = 0; t < tris; ++t) {
     const int i0 = mesh.triangles[t * 3];
     const int i1 = mesh.triangles[t * 3 + 1];
@@ -206,8 +216,22 @@ void SoftwareRenderer::DrawMesh(const MeshRenderer& renderer, const Matrix4& wor
     if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) {
       continue;
     }
-    raster_.DrawTriangle(verts_[static_cast<std::size_t>(i0)], verts_[static_cast<std::size_t>(i1)],
-                         verts_[static_cast<std::size_t>(i2)], paint);
+    const float depth = verts_[static_cast<std::size_t>(i0)].z +
+                        verts_[static_cast<std::size_t>(i1)].z +
+                        verts_[static_cast<std::size_t>(i2)].z;
+    order_.push_back({depth, static_cast<int>(t)});
+  }
+  if (nearFirst) {
+    // A solid piece's own hidden sides then cost a depth comparison only.
+    std::sort(order_.begin(), order_.end(), [](const TriangleDepth& x, const TriangleDepth& y) {
+      return x.depth != y.depth ? x.depth < y.depth : x.index < y.index;
+    });
+  }
+  for (const TriangleDepth& td : order_) {
+    const auto t = static_cast<std::size_t>(td.index);
+    raster_.DrawTriangle(verts_[static_cast<std::size_t>(mesh.triangles[t * 3])],
+                         verts_[static_cast<std::size_t>(mesh.triangles[t * 3 + 1])],
+                         verts_[static_cast<std::size_t>(mesh.triangles[t * 3 + 2])], paint);
   }
 }
 

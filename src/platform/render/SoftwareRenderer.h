@@ -16,6 +16,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class Image;
+class Material;
 class MeshRenderer;
 class Resources;
 class Scene;
@@ -57,9 +58,15 @@ class SoftwareRenderer {
     float depth = 0.0F;
     int index = 0;
   };
+  struct TriangleDepth {
+    float depth = 0.0F;
+    int index = 0;
+  };
 
   void DrawMeshes(Scene& scene, const Camera& camera);
-  void DrawMesh(const MeshRenderer& renderer, const Matrix4& worldToCanvas);
+  // Fully opaque wherever it draws: drawn among the solid pieces.
+  bool Opaque(const Material& mat);
+  void DrawMesh(const MeshRenderer& renderer, const Matrix4& worldToCanvas, bool nearFirst);
   void DrawCanvas(Canvas& canvas, const Affine& toPixels);
   void DrawImage(const Image& image, const UiPlacement& place, const Affine& toPixels);
   void DrawLabel(const Text& label, const UiPlacement& place, const Affine& toPixels);
@@ -73,6 +80,7 @@ class SoftwareRenderer {
   TextCache text_;
   std::vector<MeshItem> items_;
   std::vector<RasterVertex> verts_;
+  std::vector<TriangleDepth> order_;
   TextBitmap toast_;
   double toastUntil_ = -1.0;
 };
