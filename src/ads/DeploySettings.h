@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "level/GameDefine.h"
+
 struct DeploySettings {
   std::string bannerId = "test-banner";
   std::string rewardVideoId = "test-rewarded-video";
@@ -12,8 +14,8 @@ struct DeploySettings {
   std::string interstitialB = "test-interstitial-b";
   std::string rateUrl = "https://play.google.com/store/apps/details?id=com.velmora.tessit";
   std::string moreGamesUrl = "https://play.google.com/store/apps/developer?id=Velmora";
-  std::string pageID = "velmora.tessit";
-  std::string pageName = "Tessit";
+  std::string pageID{GameDefine::pageID};
+  std::string pageName{GameDefine::pageName};
 
   static constexpr std::string_view kFileName = "deploy.ini";
 

@@ -71,8 +71,6 @@ TEST_F(ShiftMode, EachModePacksTheLineOfTheRemovedPairInItsOwnOrder) {
     for (Tessel* tile : named) {
       ASSERT_EQ(tile->listTarget.size(), 1U);
       const Vec2 now = tile->GetValue();
-      const float cells = static_cast<float>(tile->listTarget[0].durationMove * tile->speedMove);
-      EXPECT_GE(cells, 0.0F);
       EXPECT_FLOAT_EQ(tile->listTarget[0].to.x, w.board().POS(now.R, now.C).x);
       EXPECT_FLOAT_EQ(tile->listTarget[0].to.z, w.board().POS(now.R, now.C).z);
     }

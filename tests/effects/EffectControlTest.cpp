@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "EffectsFixture.h"
@@ -50,7 +51,7 @@ const std::vector<Tween>& Tweens() {
        },
        [](SceneObject& o) { return (o.transform().position().z - 3.0F) / 6.0F; }},
       {"MoveLocalSpecial", Order::A, false, false,
-       [](SceneObject& o, float d, Callback0 /*fn*/) {
+       [](SceneObject& o, float d, const Callback0& /*fn*/) {
          return EffectControl::MoveLocalSpecial(o, {7, 6, 5}, d);
        },
        [](SceneObject& o) { return (o.transform().localPosition().y - 2.0F) / 4.0F; }},
@@ -70,7 +71,7 @@ const std::vector<Tween>& Tweens() {
        },
        [](SceneObject& o) { return 1.0F - o.GetComponent<engine::Image>()->color.a; }},
       {"RotateLocalZ", Order::B, false, false,
-       [](SceneObject& o, float d, Callback0 /*fn*/) {
+       [](SceneObject& o, float d, const Callback0& /*fn*/) {
          return EffectControl::RotateLocalZ(o, {10, 20, 400}, d);
        },
        [](SceneObject& o) { return o.transform().localEulerAngles().z / 400.0F; }},

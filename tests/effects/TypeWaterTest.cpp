@@ -70,14 +70,28 @@ class EntranceTest : public EffectsTest {
 int PatternShown(const engine::Transform& mid, const engine::Transform& firstRowLast,
                  const engine::Transform& lastRowFirst, Point3 midHome) {
   const Point3 p = mid.localPosition();
-  if (p == Point3{0, 0, 0}) return 0;
-  if (p == Point3{-100, -100, -100}) return 1;
-  if (p == Point3{32, midHome.y, midHome.z}) return 2;
-  if (p == Point3{-10, 0, -10}) return 3;
-  if (p == Point3{midHome.x, midHome.y, 27}) return 6;
+  if (p == Point3{0, 0, 0}) {
+    return 0;
+  }
+  if (p == Point3{-100, -100, -100}) {
+    return 1;
+  }
+  if (p == Point3{32, midHome.y, midHome.z}) {
+    return 2;
+  }
+  if (p == Point3{-10, 0, -10}) {
+    return 3;
+  }
+  if (p == Point3{midHome.x, midHome.y, 27}) {
+    return 6;
+  }
   if (mid.localScale() == Point3{0, 0, 0}) {
-    if (firstRowLast.localScale().x > 0.0F) return 4;
-    if (lastRowFirst.localScale().x > 0.0F) return 5;
+    if (firstRowLast.localScale().x > 0.0F) {
+      return 4;
+    }
+    if (lastRowFirst.localScale().x > 0.0F) {
+      return 5;
+    }
   }
   return -1;
 }

@@ -37,27 +37,37 @@ std::uint32_t Average4(std::uint32_t p0, std::uint32_t p1, std::uint32_t p2, std
 }
 
 void Downsample(const MipLevel& src, MipLevel& dst) {
-  dst.width = std::max(1, src.width / 2);
-  dst.height = std::max(1, src.height / 2);
-  dst.pixels.resize(static_cast<std::size_t>(dst.width) * static_cast<std::size_t>(dst.height));
+  dst.Allocate(std::max(1, src.width / 2), std::max(1, src.height / 2));
   for (int y = 0; y < dst.height; ++y) {
-    const int y0 = std::min(y * 2, src.height - 1);
-    const int y1 = std::min(y * 2 + 1, src.height - 1);
+    const std::uint32_t* r0 = src.Row(std::min(y * 2, src.height - 1));
+    const std::uint32_t* r1 = src.Row(std::min(y * 2 + 1, src.height - 1));
+    std::uint32_t* out = dst.Row(y);
     for (int x = 0; x < dst.width; ++x) {
       const int x0 = std::min(x * 2, src.width - 1);
       const int x1 = std::min(x * 2 + 1, src.width - 1);
-      const auto at = [&src](int px, int py) {
-        return src.pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(src.width) +
-                          static_cast<std::size_t>(px)];
-      };
-      dst.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(dst.width) +
-                 static_cast<std::size_t>(x)] =
-          Average4(at(x0, y0), at(x1, y0), at(x0, y1), at(x1, y1));
+      out[x] = Average4(r0[x0], r0[x1], r1[x0], r1[x1]);
     }
   }
+  dst.FillBorder();
 }
 
 }  // namespace
+
+void MipLevel::Allocate(int w, int h) {
+  width = w;
+  height = h;
+  pixels.assign(stride() * (static_cast<std::size_t>(h) + 2U), 0U);
+}
+
+void MipLevel::FillBorder() {
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* r = Row(y);
+    r[-1] = r[0];
+    r[width] = r[width - 1];
+  }
+  std::copy(Row(0) - 1, Row(0) + width + 1, Row(-1) - 1);
+  std::copy(Row(height - 1) - 1, Row(height - 1) + width + 1, Row(height) - 1);
+}
 
 void PreparedTexture::Build(int width, int height, const std::uint32_t* pixels, bool premultiplied) {
   levels.clear();
@@ -67,14 +77,16 @@ void PreparedTexture::Build(int width, int height, const std::uint32_t* pixels, 
   }
   levels.reserve(kMaxLevels);
   MipLevel& base = levels.emplace_back();
-  base.width = width;
-  base.height = height;
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  base.pixels.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    base.pixels[i] = premultiplied ? pixels[i] : PremultiplyTexel(pixels[i]);
-    opaque = opaque && pixel::Alpha(pixels[i]) == 255U;
+  base.Allocate(width, height);
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* in = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    std::uint32_t* out = base.Row(y);
+    for (int x = 0; x < width; ++x) {
+      out[x] = premultiplied ? in[x] : PremultiplyTexel(in[x]);
+      opaque = opaque && pixel::Alpha(in[x]) == 255U;
+    }
   }
+  base.FillBorder();
   while (static_cast<int>(levels.size()) < kMaxLevels &&
          (levels.back().width > 1 || levels.back().height > 1)) {
     MipLevel next;

@@ -1,6 +1,7 @@
 #pragma once
 // A texture ready for sampling: premultiplied alpha and a chain of half-size levels for
 // pictures drawn smaller than they are.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -8,10 +9,23 @@ namespace engine {
 
 struct Texture;
 
+// One level, stored with a one-texel border copied from its edges, so that a bilinear sample
+// half a texel outside the picture needs no clamping.
 struct MipLevel {
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> pixels;  // premultiplied 0xAABBGGRR, row 0 at the top
+  std::vector<std::uint32_t> pixels;  // premultiplied 0xAABBGGRR, (width+2) x (height+2)
+  [[nodiscard]] std::size_t stride() const { return static_cast<std::size_t>(width) + 2U; }
+  // Texel (0, y); x runs from -1 to width, y from -1 to height.
+  [[nodiscard]] const std::uint32_t* Row(int y) const {
+    return pixels.data() + static_cast<std::size_t>(y + 1) * stride() + 1U;
+  }
+  [[nodiscard]] std::uint32_t* Row(int y) {
+    return pixels.data() + static_cast<std::size_t>(y + 1) * stride() + 1U;
+  }
+  void Allocate(int w, int h);
+  // Copies the edge texels into the border.
+  void FillBorder();
 };
 
 struct PreparedTexture {

@@ -30,10 +30,7 @@ std::int64_t ToFixed(float v) {
   return static_cast<std::int64_t>(std::clamp(v, -kCoordLimit, kCoordLimit) * kFixedOne);
 }
 
-const std::uint32_t* Texel(const MipLevel& level, int x, int y) {
-  return level.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width) +
-         static_cast<std::size_t>(x);
-}
+const std::uint32_t* Texel(const MipLevel& level, int x, int y) { return level.Row(y) + x; }
 
 // Four texels weighted by the 8-bit fractions of the sample position.
 inline std::uint32_t Blend4(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01,
@@ -56,20 +53,19 @@ inline std::uint32_t SampleClamped(const MipLevel& level, std::int64_t fu, std::
   const std::int64_t yi = fv >> 16;
   const int x0 = Clamped(xi, level.width);
   const int x1 = Clamped(xi + 1, level.width);
-  const int y0 = Clamped(yi, level.height);
-  const int y1 = Clamped(yi + 1, level.height);
-  const std::uint32_t* r0 = Texel(level, 0, y0);
-  const std::uint32_t* r1 = Texel(level, 0, y1);
+  const std::uint32_t* r0 = level.Row(Clamped(yi, level.height));
+  const std::uint32_t* r1 = level.Row(Clamped(yi + 1, level.height));
   return Blend4(r0[x0], r0[x1], r1[x0], r1[x1], static_cast<std::uint32_t>(fu >> 8) & 0xFFU,
                 static_cast<std::uint32_t>(fv >> 8) & 0xFFU);
 }
 
-// Bilinear sample known to stay one texel inside the right and bottom edges.
-inline std::uint32_t SampleInside(const std::uint32_t* pixels, std::size_t width, std::int64_t fu,
-                                  std::int64_t fv) {
-  const std::uint32_t* p =
-      pixels + static_cast<std::size_t>(fv >> 16) * width + static_cast<std::size_t>(fu >> 16);
-  return Blend4(p[0], p[1], p[width], p[width + 1], static_cast<std::uint32_t>(fu >> 8) & 0xFFU,
+// Bilinear sample of texels -1 .. width, -1 .. height: within the border, no clamping.
+inline std::uint32_t SampleInside(const std::uint32_t* origin, std::size_t stride,
+                                  std::int64_t fu, std::int64_t fv) {
+  const std::uint32_t* p = origin + static_cast<std::ptrdiff_t>(fv >> 16) *
+                                        static_cast<std::ptrdiff_t>(stride) +
+                           static_cast<std::ptrdiff_t>(fu >> 16);
+  return Blend4(p[0], p[1], p[stride], p[stride + 1], static_cast<std::uint32_t>(fu >> 8) & 0xFFU,
                 static_cast<std::uint32_t>(fv >> 8) & 0xFFU);
 }
 
@@ -270,10 +266,11 @@ void Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
     const std::int64_t steps = hi - lo;
     const std::int64_t uEnd = span.u + span.du * steps;
     const std::int64_t vEnd = span.v + span.dv * steps;
-    const std::int64_t uMax = static_cast<std::int64_t>(s.level->width - 2) << 16;
-    const std::int64_t vMax = static_cast<std::int64_t>(s.level->height - 2) << 16;
-    const bool inside = std::min(span.u, uEnd) >= 0 && std::max(span.u, uEnd) < uMax + 65536 &&
-                        std::min(span.v, vEnd) >= 0 && std::max(span.v, vEnd) < vMax + 65536;
+    // Samples may reach into the one-texel border: from -1 to the size.
+    const std::int64_t uMax = static_cast<std::int64_t>(s.level->width) << 16;
+    const std::int64_t vMax = static_cast<std::int64_t>(s.level->height) << 16;
+    const bool inside = std::min(span.u, uEnd) >= -65536 && std::max(span.u, uEnd) < uMax &&
+                        std::min(span.v, vEnd) >= -65536 && std::max(span.v, vEnd) < vMax;
     if (inside) {
       DrawSpan<kDepth, Sampling::BilinearInside, kVertexColor, kHighlight>(s, span);
     } else {
@@ -287,8 +284,8 @@ void Rasterizer::DrawSpan(const Setup& s, Span& span) {
   std::uint32_t* const row = span.row;
   float* const zrow = span.depth;
   const float dz = s.z.dx;
-  const std::uint32_t* const texels = s.level != nullptr ? s.level->pixels.data() : nullptr;
-  const std::size_t texWidth = s.level != nullptr ? static_cast<std::size_t>(s.level->width) : 0;
+  const std::uint32_t* const texels = s.level != nullptr ? s.level->Row(0) : nullptr;
+  const std::size_t stride = s.level != nullptr ? s.level->stride() : 0;
   float z = span.z;
   std::int64_t fu = span.u;
   std::int64_t fv = span.v;
@@ -325,7 +322,7 @@ void Rasterizer::DrawSpan(const Setup& s, Span& span) {
     } else if constexpr (kSampling == Sampling::Bilinear) {
       src = SampleClamped(*s.level, fu, fv);
     } else if constexpr (kSampling == Sampling::BilinearInside) {
-      src = SampleInside(texels, texWidth, fu, fv);
+      src = SampleInside(texels, stride, fu, fv);
     }
     if constexpr (kHighlight && kSampling != Sampling::None) {
       const std::uint32_t a = pixel::Alpha(src);
