@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -21,6 +22,29 @@ constexpr std::uint32_t kDepthWriteAlpha = 13U;
 // Selection highlight colours: a warm white over the face, a gold border.
 constexpr std::uint32_t kGlowColor = 0xFFAAF5FFU;
 constexpr std::uint32_t kRimColor = 0xFF28BEFFU;
+
+// Floor and ceiling of values already clamped to a small range (std::floor and std::ceil
+// are library calls on plain x86-64).
+int FloorSmall(float t) {
+  const int i = static_cast<int>(t);
+  return static_cast<float>(i) > t ? i - 1 : i;
+}
+int CeilSmall(float t) {
+  const int i = static_cast<int>(t);
+  return static_cast<float>(i) < t ? i + 1 : i;
+}
+
+// Four depth values at once, for skipping runs of hidden pixels.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
+
+template <bool kStrict>
+bool FourHidden(const float* zrow, Float4 z) {
+  Float4 stored;
+  std::memcpy(&stored, zrow, sizeof stored);
+  const Int4 hidden = kStrict ? (z >= stored) : (z > stored);
+  return (hidden[0] & hidden[1] & hidden[2] & hidden[3]) != 0;
+}
 
 int Clamped(std::int64_t i, int size) {
   return i < 0 ? 0 : (i >= size ? size - 1 : static_cast<int>(i));
@@ -189,8 +213,9 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
   const bool nearest = textured && std::abs(s.u.dx - 1.0F) < 1e-3F &&
                        std::abs(s.v.dy - 1.0F) < 1e-3F && std::abs(s.u.dy) < 1e-3F &&
                        std::abs(s.v.dx) < 1e-3F;
+  s.opaqueOnly = paint.opaqueOnly;
   const auto fill = [&](auto depth) {
-    constexpr bool kDepth = decltype(depth)::value;
+    constexpr DepthTest kDepth = decltype(depth)::value;
     if (highlight) {
       paint.vertexColors ? Fill<kDepth, true, true>(s, textured, nearest)
                          : Fill<kDepth, false, true>(s, textured, nearest);
@@ -199,14 +224,20 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
                          : Fill<kDepth, false, false>(s, textured, nearest);
     }
   };
-  if (paint.depth) {
-    fill(std::true_type{});
-  } else {
-    fill(std::false_type{});
+  switch (paint.depth) {
+    case DepthTest::None:
+      fill(std::integral_constant<DepthTest, DepthTest::None>{});
+      break;
+    case DepthTest::NearerOrEqual:
+      fill(std::integral_constant<DepthTest, DepthTest::NearerOrEqual>{});
+      break;
+    case DepthTest::Nearer:
+      fill(std::integral_constant<DepthTest, DepthTest::Nearer>{});
+      break;
   }
 }
 
-template <bool kDepth, bool kVertexColor, bool kHighlight>
+template <DepthTest kDepth, bool kVertexColor, bool kHighlight>
 void Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
   const int width = fb_.width;
   const auto limitLo = static_cast<float>(s.x0 - 2);
@@ -228,11 +259,9 @@ void Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
       // Pixel centre x + 0.5 against the crossing point t.
       const float t = std::clamp(-k * e.invA, limitLo, limitHi) - 0.5F;
       if (e.a > 0.0F) {
-        lo = std::max(lo, e.inclusive ? static_cast<int>(std::ceil(t))
-                                      : static_cast<int>(std::floor(t)) + 1);
+        lo = std::max(lo, e.inclusive ? CeilSmall(t) : FloorSmall(t) + 1);
       } else {
-        hi = std::min(hi, e.inclusive ? static_cast<int>(std::floor(t))
-                                      : static_cast<int>(std::ceil(t)) - 1);
+        hi = std::min(hi, e.inclusive ? FloorSmall(t) : CeilSmall(t) - 1);
       }
     }
     if (lo > hi) {
@@ -279,7 +308,7 @@ void Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
   }
 }
 
-template <bool kDepth, Rasterizer::Sampling kSampling, bool kVertexColor, bool kHighlight>
+template <DepthTest kDepth, Rasterizer::Sampling kSampling, bool kVertexColor, bool kHighlight>
 void Rasterizer::DrawSpan(const Setup& s, Span& span) {
   std::uint32_t* const row = span.row;
   float* const zrow = span.depth;
@@ -302,10 +331,16 @@ void Rasterizer::DrawSpan(const Setup& s, Span& span) {
     }
   };
   while (x <= hi) {
-    if constexpr (kDepth) {
-      // Hidden pixels cost a comparison each.
+    if constexpr (kDepth != DepthTest::None) {
+      // Hidden pixels cost a comparison each, four at a time where possible.
+      constexpr bool kStrict = kDepth == DepthTest::Nearer;
       const int from = x;
-      while (x <= hi && z > zrow[x]) {
+      const Float4 step{0.0F, dz, dz * 2.0F, dz * 3.0F};
+      while (x + 3 <= hi && FourHidden<kStrict>(zrow + x, z + step)) {
+        x += 4;
+        z += dz * 4.0F;
+      }
+      while (x <= hi && (kStrict ? z >= zrow[x] : z > zrow[x])) {
         ++x;
         z += dz;
       }
@@ -349,12 +384,15 @@ void Rasterizer::DrawSpan(const Setup& s, Span& span) {
     const std::uint32_t a = pixel::Alpha(src);
     if (a == 255U) {
       row[x] = src;
-    } else if (a != 0U) {
-      row[x] = pixel::Over(row[x], src);
-    }
-    if constexpr (kDepth) {
-      if (a >= kDepthWriteAlpha) {
+      if constexpr (kDepth != DepthTest::None) {
         zrow[x] = z;
+      }
+    } else if (a != 0U && !s.opaqueOnly) {
+      row[x] = pixel::Over(row[x], src);
+      if constexpr (kDepth != DepthTest::None) {
+        if (a >= kDepthWriteAlpha) {
+          zrow[x] = z;
+        }
       }
     }
     ++x;

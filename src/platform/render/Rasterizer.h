@@ -19,12 +19,19 @@ struct RasterVertex {
   Color color{};  // used with Paint::vertexColors
 };
 
+enum class DepthTest : std::uint8_t {
+  None,           // drawn over everything, depth untouched
+  NearerOrEqual,  // the usual test: later pieces win ties
+  Nearer,         // for a second pass over pixels the first pass wrote
+};
+
 struct Paint {
   const PreparedTexture* texture = nullptr;  // nullptr: the tint alone
   std::uint32_t tint = 0xFFFFFFFFU;          // premultiplied, multiplies every texel
   bool vertexColors = false;
-  bool depth = false;      // test against and write the depth buffer (nearer or equal wins)
-  float highlight = 0.0F;  // selection highlight of a tile face, 0 .. 0.5
+  DepthTest depth = DepthTest::None;  // with a test, pixels of alpha >= 0.05 write depth
+  bool opaqueOnly = false;            // draw only fully opaque pixels
+  float highlight = 0.0F;             // selection highlight of a tile face, 0 .. 0.5
 };
 
 class Rasterizer {
@@ -66,6 +73,7 @@ class Rasterizer {
     std::uint32_t rimT = 0;   // highlight strength near the border, 0..256
     std::int64_t rimBand = 0;  // border width, 16.16 texels
     bool opaqueTint = false;   // the tint is plain white: texels are used as they are
+    bool opaqueOnly = false;
   };
   // How a span reads the texture.
   enum class Sampling : std::uint8_t { None, Nearest, Bilinear, BilinearInside };
@@ -82,9 +90,9 @@ class Rasterizer {
     std::int64_t dv = 0;
     float color[4] = {};
   };
-  template <bool kDepth, bool kVertexColor, bool kHighlight>
+  template <DepthTest kDepth, bool kVertexColor, bool kHighlight>
   void Fill(const Setup& s, bool textured, bool nearest);
-  template <bool kDepth, Sampling kSampling, bool kVertexColor, bool kHighlight>
+  template <DepthTest kDepth, Sampling kSampling, bool kVertexColor, bool kHighlight>
   static void DrawSpan(const Setup& s, Span& span);
 
   Framebuffer& fb_;

@@ -124,53 +124,69 @@ void SoftwareRenderer::DrawMeshes(Scene& scene, const Camera& camera) {
     item.renderer = r;
     item.order = r->sortingOrder;
     item.index = static_cast<int>(i);
-    item.group = Opaque(*mat) ? 0 : 1;
     item.depth = worldToCanvas.MultiplyPoint(r->transform().position()).z;
+    Classify(*mat, item);
     items_.push_back(item);
   }
+  // First the fully opaque pixels of every piece not faded as a whole, near to far: hidden
+  // pixels then cost a depth comparison only, and the order cannot show.
   std::sort(items_.begin(), items_.end(), [](const MeshItem& x, const MeshItem& y) {
     if (x.order != y.order) {
       return x.order < y.order;
     }
-    if (x.group != y.group) {
-      return x.group < y.group;
-    }
-    if (x.depth != y.depth) {
-      // Solid pieces near to far (hidden pixels are then only compared), see-through pieces
-      // far to near (each blends over what lies behind it).
-      return x.group == 0 ? x.depth < y.depth : x.depth > y.depth;
-    }
-    return x.index < y.index;
+    return x.depth != y.depth ? x.depth < y.depth : x.index < y.index;
   });
   for (const MeshItem& item : items_) {
-    DrawMesh(*item.renderer, worldToCanvas, item.group == 0);
+    if (item.solid) {
+      DrawMesh(*item.renderer, worldToCanvas, Pass::Solid);
+    }
+  }
+  // Then every see-through pixel, far to near, each blended over what lies behind it.
+  std::sort(items_.begin(), items_.end(), [](const MeshItem& x, const MeshItem& y) {
+    if (x.order != y.order) {
+      return x.order < y.order;
+    }
+    return x.depth != y.depth ? x.depth > y.depth : x.index < y.index;
+  });
+  for (const MeshItem& item : items_) {
+    if (item.blended) {
+      DrawMesh(*item.renderer, worldToCanvas, item.solid ? Pass::RestOfSolid : Pass::Blended);
+    }
   }
 }
 
-bool SoftwareRenderer::Opaque(const Material& mat) {
-  const float alpha = mat.color().a;
+void SoftwareRenderer::Classify(const Material& mat, MeshItem& item) {
+  const bool opaqueColor = mat.color().a >= 1.0F;
   switch (mat.shader()->kind) {
     case ShaderKind::TesselFace: {
       const PreparedTexture* tex = textures_.Get(mat.mainTexture());
-      return tex == nullptr || tex->opaque;
+      item.solid = true;
+      item.blended = tex != nullptr && !tex->opaque;
+      break;
     }
     case ShaderKind::UnlitTexture: {
       const PreparedTexture* tex = textures_.Get(mat.mainTexture());
-      return (tex == nullptr || tex->opaque) && alpha >= 1.0F;
+      item.solid = opaqueColor;
+      item.blended = !opaqueColor || (tex != nullptr && !tex->opaque);
+      break;
     }
     case ShaderKind::UnlitColor:
+      item.solid = opaqueColor;
+      item.blended = !opaqueColor;
+      break;
     case ShaderKind::VertexColor:
-      return alpha >= 1.0F;
+      // Vertex alphas may fade parts of it.
+      item.solid = opaqueColor;
+      item.blended = true;
+      break;
   }
-  return false;
 }
 
 void SoftwareRenderer::DrawMesh(const MeshRenderer& renderer, const Matrix4& worldToCanvas,
-                                bool nearFirst) {
+                                Pass pass) {
   const Mesh& mesh = *renderer.sharedMesh;
   const Material& mat = *renderer.sharedMaterial();
   Paint paint;
-  paint.depth = true;
   const Color color = mat.color();
   switch (mat.shader()->kind) {
     case ShaderKind::UnlitTexture:
@@ -192,6 +208,9 @@ void SoftwareRenderer::DrawMesh(const MeshRenderer& renderer, const Matrix4& wor
   if (pixel::Alpha(paint.tint) == 0U) {
     return;
   }
+  paint.opaqueOnly = pass == Pass::Solid;
+  // The second look at a solid piece skips the pixels it wrote itself.
+  paint.depth = pass == Pass::RestOfSolid ? DepthTest::Nearer : DepthTest::NearerOrEqual;
   const Matrix4 m = worldToCanvas * renderer.transform().localToWorld();
   const std::size_t count = mesh.vertices.size();
   verts_.resize(count);
@@ -221,12 +240,15 @@ void SoftwareRenderer::DrawMesh(const MeshRenderer& renderer, const Matrix4& wor
                         verts_[static_cast<std::size_t>(i2)].z;
     order_.push_back({depth, static_cast<int>(t)});
   }
-  if (nearFirst) {
-    // A solid piece's own hidden sides then cost a depth comparison only.
-    std::sort(order_.begin(), order_.end(), [](const TriangleDepth& x, const TriangleDepth& y) {
-      return x.depth != y.depth ? x.depth < y.depth : x.index < y.index;
-    });
-  }
+  // Near to far for the opaque pass, far to near for blending.
+  const bool nearFirst = pass == Pass::Solid;
+  std::sort(order_.begin(), order_.end(),
+            [nearFirst](const TriangleDepth& x, const TriangleDepth& y) {
+              if (x.depth != y.depth) {
+                return nearFirst ? x.depth < y.depth : x.depth > y.depth;
+              }
+              return x.index < y.index;
+            });
   for (const TriangleDepth& td : order_) {
     const auto t = static_cast<std::size_t>(td.index);
     raster_.DrawTriangle(verts_[static_cast<std::size_t>(mesh.triangles[t * 3])],

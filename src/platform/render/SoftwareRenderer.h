@@ -2,6 +2,7 @@
 // Draws the whole 640 x 1136 view of a scene into memory: the board's meshes through the main
 // camera with a depth buffer, then world canvases, then screen canvases in sort order, then a
 // short message over everything. Shared by the window and the headless backend.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,15 @@ class SoftwareRenderer {
   struct MeshItem {
     const MeshRenderer* renderer = nullptr;
     int order = 0;
-    int group = 0;  // 0 solid, 1 see-through (drawn after, far to near)
-    float depth = 0.0F;
+    float depth = 0.0F;  // of the object's position
     int index = 0;
+    bool solid = false;    // has fully opaque pixels (drawn in the first pass)
+    bool blended = false;  // has see-through pixels (drawn in the second pass)
+  };
+  enum class Pass : std::uint8_t {
+    Solid,        // the fully opaque pixels, near to far
+    RestOfSolid,  // the see-through pixels of a piece drawn in the first pass
+    Blended,      // a piece faded as a whole
   };
   struct TriangleDepth {
     float depth = 0.0F;
@@ -64,9 +71,8 @@ class SoftwareRenderer {
   };
 
   void DrawMeshes(Scene& scene, const Camera& camera);
-  // Fully opaque wherever it draws: drawn among the solid pieces.
-  bool Opaque(const Material& mat);
-  void DrawMesh(const MeshRenderer& renderer, const Matrix4& worldToCanvas, bool nearFirst);
+  void Classify(const Material& mat, MeshItem& item);
+  void DrawMesh(const MeshRenderer& renderer, const Matrix4& worldToCanvas, Pass pass);
   void DrawCanvas(Canvas& canvas, const Affine& toPixels);
   void DrawImage(const Image& image, const UiPlacement& place, const Affine& toPixels);
   void DrawLabel(const Text& label, const UiPlacement& place, const Affine& toPixels);
