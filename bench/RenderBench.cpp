@@ -195,9 +195,11 @@ class GameLikeScene {
   std::vector<std::unique_ptr<engine::Material>> materials_;
 };
 
+// The argument is the number of drawing threads (0: as many as the renderer picks).
 void RunRender(benchmark::State& state, bool board, bool ui) {
   GameLikeScene game(board, ui);
-  engine::SoftwareRenderer renderer(*game.runtime().svc().resources);
+  engine::SoftwareRenderer renderer(*game.runtime().svc().resources,
+                                    static_cast<int>(state.range(0)));
   engine::Scene& scene = game.runtime().scene();
   for (int i = 0; i < 3; ++i) {
     renderer.Draw(scene);  // warm up: textures prepared, labels rendered
@@ -211,13 +213,14 @@ void RunRender(benchmark::State& state, bool board, bool ui) {
   }
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+  state.counters["threads"] = renderer.threads();
 }
 
 void BM_RenderGameFrame(benchmark::State& state) { RunRender(state, true, true); }
 void BM_RenderBoardOnly(benchmark::State& state) { RunRender(state, true, false); }
 void BM_RenderInterfaceOnly(benchmark::State& state) { RunRender(state, false, true); }
-BENCHMARK(BM_RenderGameFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderBoardOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderInterfaceOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderGameFrame)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBoardOnly)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderInterfaceOnly)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

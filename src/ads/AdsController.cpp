@@ -27,8 +27,8 @@ void AdsController::RequestBannerInsize() {
   if (engine::services().ads == nullptr) {
     return;
   }
-  bannerView = engine::ads().CreateBanner(bannerId, engine::AdSize::SmartBanner,
-                                          engine::AdPosition::Bottom);
+  bannerView =
+      engine::ads().CreateBanner(bannerId, engine::AdSize::SmartBanner, engine::AdPosition::Bottom);
   bannerView->OnAdLoaded += [] { HandleAdLoaded(); };
   bannerView->OnAdFailedToLoad += [](const std::string& m) { HandleAdFailedToLoad(m); };
   bannerView->OnAdOpening += [] { HandleAdOpened(); };
@@ -68,14 +68,12 @@ void AdsController::PreloadRewardVideo() {
   }
   rewardBasedVideo = engine::ads().RewardBasedVideo();
   rewardBasedVideo->OnAdLoaded += [] { HandleRewardBasedVideoLoaded(); };
-  rewardBasedVideo->OnAdFailedToLoad += [](const std::string& m) {
-    HandleRewardBasedVideoFailedToLoad(m);
-  };
+  rewardBasedVideo->OnAdFailedToLoad +=
+      [](const std::string& m) { HandleRewardBasedVideoFailedToLoad(m); };
   rewardBasedVideo->OnAdOpening += [] { HandleRewardBasedVideoOpened(); };
   rewardBasedVideo->OnAdStarted += [] { HandleRewardBasedVideoStarted(); };
-  rewardBasedVideo->OnAdRewarded += [](const engine::Reward& r) {
-    HandleRewardBasedVideoRewarded(r);
-  };
+  rewardBasedVideo->OnAdRewarded +=
+      [](const engine::Reward& r) { HandleRewardBasedVideoRewarded(r); };
   rewardBasedVideo->OnAdClosed += [] { HandleRewardBasedVideoClosed(); };
   rewardBasedVideo->OnAdLeavingApplication += [] { HandleRewardBasedVideoLeftApplication(); };
 }

@@ -52,10 +52,14 @@ int DeploySettings::Parse(std::string_view text) {
       std::string* field;
     };
     const Entry entries[] = {
-        {"bannerId", &bannerId},         {"rewardVideoId", &rewardVideoId},
-        {"interstitialA", &interstitialA}, {"interstitialB", &interstitialB},
-        {"rateUrl", &rateUrl},           {"moreGamesUrl", &moreGamesUrl},
-        {"pageID", &pageID},             {"pageName", &pageName},
+        {"bannerId", &bannerId},
+        {"rewardVideoId", &rewardVideoId},
+        {"interstitialA", &interstitialA},
+        {"interstitialB", &interstitialB},
+        {"rateUrl", &rateUrl},
+        {"moreGamesUrl", &moreGamesUrl},
+        {"pageID", &pageID},
+        {"pageName", &pageName},
     };
     for (const Entry& e : entries) {
       if (e.key == key) {

@@ -13,8 +13,7 @@ namespace engine {
 namespace {
 
 double SteadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::size_t KindIndex(AdUnit::Kind kind) { return static_cast<std::size_t>(kind); }
@@ -207,10 +206,9 @@ void AdService::WorkerLoop() {
       continue;
     }
     const double now = SteadySeconds();
-    auto due = std::min_element(pending_.begin(), pending_.end(),
-                                [](const Pending& a, const Pending& b) {
-                                  return a.dueTime < b.dueTime;
-                                });
+    auto due =
+        std::min_element(pending_.begin(), pending_.end(),
+                         [](const Pending& a, const Pending& b) { return a.dueTime < b.dueTime; });
     if (due->dueTime > now) {
       wake_.wait_for(lock, std::chrono::duration<double>(due->dueTime - now));
       continue;
@@ -274,6 +272,7 @@ bool AdService::ShowCard(const std::shared_ptr<AdUnit>& unit) {
     card.object = &BuildCard(unit->kind());
   }
   card.unit = unit;
+  card.holder = unit->kind() == AdUnit::Kind::Banner ? nullptr : unit;
   card.shown = true;
   card.object->SetActive(true);
   return true;
@@ -283,13 +282,14 @@ void AdService::HideCard(const AdUnit& unit) {
   Card& card = cards_[KindIndex(unit.kind())];
   if (card.shown && card.unit.lock().get() == &unit) {
     card.shown = false;
+    card.holder.reset();
     card.object->SetActive(false);
   }
 }
 
 SceneObject* AdService::topCard() const {
-  for (const auto kind : {AdUnit::Kind::RewardedVideo, AdUnit::Kind::Interstitial,
-                          AdUnit::Kind::Banner}) {
+  for (const auto kind :
+       {AdUnit::Kind::RewardedVideo, AdUnit::Kind::Interstitial, AdUnit::Kind::Banner}) {
     const Card& card = cards_[KindIndex(kind)];
     if (card.shown && card.object != nullptr) {
       return card.object;
@@ -299,8 +299,8 @@ SceneObject* AdService::topCard() const {
 }
 
 bool AdService::CloseTopCard() {
-  for (const auto kind : {AdUnit::Kind::RewardedVideo, AdUnit::Kind::Interstitial,
-                          AdUnit::Kind::Banner}) {
+  for (const auto kind :
+       {AdUnit::Kind::RewardedVideo, AdUnit::Kind::Interstitial, AdUnit::Kind::Banner}) {
     if (cards_[KindIndex(kind)].shown) {
       CardTapped(kind);
       return true;
@@ -322,6 +322,7 @@ void AdService::CardTapped(AdUnit::Kind kind) {
     return;
   }
   card.shown = false;
+  card.holder.reset();
   card.object->SetActive(false);
   unit->Closed();
 }

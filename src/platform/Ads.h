@@ -253,9 +253,12 @@ class AdService {
     std::uint64_t dueFrame = 0;
     double dueTime = 0.0;
   };
+  // A full-screen card keeps its unit alive until it is closed, as a shown advertisement
+  // outlives the game's reference; a banner card goes when its banner is released.
   struct Card {
     SceneObject* object = nullptr;
     std::weak_ptr<AdUnit> unit;
+    std::shared_ptr<AdUnit> holder;
     bool shown = false;
   };
   void Schedule(const std::shared_ptr<AdUnit>& unit);

@@ -85,11 +85,11 @@ struct Cue {
   const char* file;
 };
 constexpr Cue kCues[] = {
-    {TypeAudio::SoundTrue, "sounds/true.wav"},   {TypeAudio::SoundFalse, "sounds/false.wav"},
+    {TypeAudio::SoundTrue, "sounds/true.wav"},     {TypeAudio::SoundFalse, "sounds/false.wav"},
     {TypeAudio::SoundChoice, "sounds/choice.wav"}, {TypeAudio::SoundFind, "sounds/find.wav"},
-    {TypeAudio::SoundRenew, "sounds/renew.wav"}, {TypeAudio::SoundClick, "sounds/click.wav"},
-    {TypeAudio::SoundWin, "sounds/win.wav"},     {TypeAudio::SoundLose, "sounds/lose.wav"},
-    {TypeAudio::SoundBG, "sounds/music.wav"},    {TypeAudio::SoundStar, "sounds/star.wav"},
+    {TypeAudio::SoundRenew, "sounds/renew.wav"},   {TypeAudio::SoundClick, "sounds/click.wav"},
+    {TypeAudio::SoundWin, "sounds/win.wav"},       {TypeAudio::SoundLose, "sounds/lose.wav"},
+    {TypeAudio::SoundBG, "sounds/music.wav"},      {TypeAudio::SoundStar, "sounds/star.wav"},
 };
 
 // ---- interface building helpers -----------------------------------------------------------
@@ -161,8 +161,8 @@ class UiBuilder {
   // A round button with an icon; returns the icon's image.
   Image& RoundButton(SceneObject& parent, std::string_view tapName, std::string_view icon,
                      Point2 pos, float size, std::function<void()> action) {
-    SceneObject& button = Button(parent, tapName, "button_round", {size, size}, pos,
-                                 std::move(action));
+    SceneObject& button =
+        Button(parent, tapName, "button_round", {size, size}, pos, std::move(action));
     SceneObject& glyph = Node("Icon", button, {size * 0.62F, size * 0.62F}, {0.0F, size * 0.03F});
     return Paint(glyph, Picture(icon), kWhite, false);
   }
@@ -235,8 +235,8 @@ void BuildBackdrop(engine::Scene& scene, engine::Camera& cam) {
   obj.transform().setPosition(camT.position() + cam.Forward() * 60.0F);
   obj.transform().setRotation(camT.rotation());
   auto mesh = std::make_shared<engine::Mesh>();
-  mesh->vertices = {{-0.5F, -0.5F, 0.0F}, {-0.5F, 0.5F, 0.0F}, {0.5F, 0.5F, 0.0F},
-                    {0.5F, -0.5F, 0.0F}};
+  mesh->vertices = {
+      {-0.5F, -0.5F, 0.0F}, {-0.5F, 0.5F, 0.0F}, {0.5F, 0.5F, 0.0F}, {0.5F, -0.5F, 0.0F}};
   mesh->uv = {{0.0F, 0.0F}, {0.0F, 1.0F}, {1.0F, 1.0F}, {1.0F, 0.0F}};
   mesh->triangles = {0, 1, 2, 0, 2, 3};
   auto& renderer = obj.AddComponent<engine::MeshRenderer>();
@@ -259,9 +259,8 @@ bar& BuildTimerBar(engine::Scene& scene, engine::Camera& cam) {
   obj.transform().setSizeDelta({40.0F, 600.0F});
   obj.transform().setRotation(cam.transform().rotation());
   // On the camera's view axis, so the bar's middle sits at the middle of the view.
-  const engine::Point3 lookAt =
-      cam.transform().position() + cam.Forward() * (cam.transform().position().y /
-                                                    -cam.Forward().y);
+  const engine::Point3 lookAt = cam.transform().position() +
+                                cam.Forward() * (cam.transform().position().y / -cam.Forward().y);
   obj.transform().setPosition(lookAt);
   const float s = 1.0F / pixelsPerUnit;
   obj.transform().setLocalScale({s, s, s});
@@ -323,8 +322,8 @@ engine::Template CellTemplate() {
     UiBuilder::Paint(lockIcon, lock, {0.2F, 0.2F, 0.25F, 1.0F}, false);
     StarLevelControl* stars[3] = {};
     for (int k = 0; k < 3; ++k) {
-      SceneObject& s = ui.Node("Star", cell, {19.0F, 19.0F},
-                               {static_cast<float>(k - 1) * 19.0F, -30.0F});
+      SceneObject& s =
+          ui.Node("Star", cell, {19.0F, 19.0F}, {static_cast<float>(k - 1) * 19.0F, -30.0F});
       UiBuilder::Paint(s, slot, {0.3F, 0.3F, 0.4F, 1.0F}, false);
       SceneObject& filled = ui.Full("Filled", s);
       UiBuilder::Paint(filled, star, kGold, false);
@@ -363,8 +362,8 @@ void BuildInGame(UiBuilder& ui, SceneObject& root, Panels& p) {
   SceneObject& bottom = ui.Strip("BannerArea", panel, kBannerHeight, false);
   UiBuilder::Tint(bottom, kStrip, true);
 
-  ingame.lvText = &ui.Label(panel, "Level", "Level\n1", {150.0F, 100.0F}, {-240.0F, kTopBarY},
-                            30.0F, kGold);
+  ingame.lvText =
+      &ui.Label(panel, "Level", "Level\n1", {150.0F, 100.0F}, {-240.0F, kTopBarY}, 30.0F, kGold);
   const float y = kTopBarY + 2.0F;
   Image& hintIcon = ui.RoundButton(panel, "InGameScript/Find", "icon_hint", {-105.0F, y}, 92.0F,
                                    [s] { s->Find(); });
@@ -374,8 +373,8 @@ void BuildInGame(UiBuilder& ui, SceneObject& root, Panels& p) {
   ingame.renewText = &ui.Badge(renewIcon.transform().parent()->gameObject(), {34.0F, -30.0F});
   ui.RoundButton(panel, "InGameScript/Pause", "icon_pause", {150.0F, y}, 92.0F,
                  [s] { s->Pause(); });
-  Image& speaker = ui.RoundButton(panel, "InGameScript/Sound", "icon_music_on", {255.0F, y},
-                                  92.0F, [s] { s->Sound(); });
+  Image& speaker = ui.RoundButton(panel, "InGameScript/Sound", "icon_music_on", {255.0F, y}, 92.0F,
+                                  [s] { s->Sound(); });
   ingame.soundImage = &speaker;
   ingame.soundOnTexture = UiBuilder::Picture("icon_music_on");
   ingame.SoundOffTexture = UiBuilder::Picture("icon_music_off");
@@ -406,7 +405,7 @@ void BuildSelect(engine::Scene& scene, UiBuilder& ui, SceneObject& root, Panels&
   ui.RoundButton(panel, "ListenBackButton/BackHome", "icon_back", {-255.0F, 500.0F}, 88.0F,
                  [back] { back->BackHome(); });
 
-  SceneObject& gridObj = ui.Node("Grid", panel, {640.0F, 800.0F}, {0.0F, 40.0F});
+  SceneObject& gridObj = ui.Node("Grid", panel, {640.0F, 818.0F}, {0.0F, 5.0F});
   auto& grid = gridObj.AddComponent<engine::GridLayout>();
   grid.cellSize = {61.0F, 80.0F};
   grid.spacing = {2.0F, 2.0F};
@@ -563,11 +562,10 @@ Panels BuildMainCanvas(engine::Scene& scene, const DeploySettings& deploy) {
   BuildPause(ui, root, p);
   FaderControl& fader = BuildFader(ui, root);
   // The scene starts as the first reset leaves it: background and home panel shown.
-  for (engine::Component* panel : {static_cast<engine::Component*>(p.ingame),
-                                   static_cast<engine::Component*>(p.select),
-                                   static_cast<engine::Component*>(p.win),
-                                   static_cast<engine::Component*>(p.lost),
-                                   static_cast<engine::Component*>(p.pause)}) {
+  for (engine::Component* panel :
+       {static_cast<engine::Component*>(p.ingame), static_cast<engine::Component*>(p.select),
+        static_cast<engine::Component*>(p.win), static_cast<engine::Component*>(p.lost),
+        static_cast<engine::Component*>(p.pause)}) {
     panel->gameObject().SetActive(false);
   }
 

@@ -15,9 +15,9 @@ class ItemUnit;
 
 class AddSelectItem : public engine::Component {
  public:
-  engine::Template item;  // scene: one cell; its first child carries the ItemUnit
-  int row = 10;           // scene
-  int col = 10;           // scene
+  engine::Template item;               // scene: one cell; its first child carries the ItemUnit
+  int row = 10;                        // scene
+  int col = 10;                        // scene
   engine::GridLayout* grid = nullptr;  // scene
   std::vector<ItemUnit*> listUnit;
   int count = 0;

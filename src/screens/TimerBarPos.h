@@ -8,7 +8,7 @@ class Camera;
 
 class TimerBarPos : public engine::Component {
  public:
-  float moveIn = 0.5F;           // scene
+  float moveIn = 0.5F;            // scene
   engine::Camera* cam = nullptr;  // scene: the orthographic game camera
 
   void OnCreated() override { SetPos(); }

@@ -49,10 +49,8 @@ void WinScript::GameWin(int starNumber) {
   board->barScript->StopTimer();
   board->typeAction->SetMat();
   MainAudio::main->PlaySound(TypeAudio::SoundWin);
-  StartCoroutine(
-      EffectControl::MoveAnchor(*rec, GameDefine::posCenter, kSlideSeconds, [this] {
-        MidleMoveDown();
-      }));
+  StartCoroutine(EffectControl::MoveAnchor(*rec, GameDefine::posCenter, kSlideSeconds,
+                                           [this] { MidleMoveDown(); }));
   const int max = Settings::GetMaxLevel();
   if (Settings::GetLevel() == max && max <= kLastLevel - 1) {
     Settings::SetMaxLevel(max + 1);

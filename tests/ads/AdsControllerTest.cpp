@@ -1,5 +1,3 @@
-#include "ads/AdsController.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "ads/AdsController.h"
 #include "e2e/RecordingApp.h"
 #include "platform/Ads.h"
 #include "platform/Runtime.h"
@@ -15,15 +14,14 @@
 namespace {
 
 constexpr float kDt = 1.0F / 60.0F;
-const std::string kFailSuffix = " event received with message: " +
-                                std::string(engine::AdService::kOfflineMessage);
+const std::string kFailSuffix =
+    " event received with message: " + std::string(engine::AdService::kOfflineMessage);
 
 // A run with an advertising service delivering on frames, and one AdsController.
 class AdsFixture : public ::testing::Test {
  protected:
   explicit AdsFixture(engine::AdService::Mode mode = engine::AdService::Mode::Offline)
-      : service({mode, engine::AdService::Delivery::Frames, 30, 0.5}),
-        runtime(Config()) {
+      : service({mode, engine::AdService::Delivery::Frames, 30, 0.5}), runtime(Config()) {
     service.Attach(runtime);
     engine::SceneObject& obj = runtime.scene().CreateObject("Ads");
     ads = &obj.AddComponent<AdsController>();
@@ -232,8 +230,8 @@ TEST_F(AdsTestMode, RewardedVideoShowStartsExactlyOneReloadTenSecondsOfGameTimeL
 
 TEST(AdsWorker, FailuresArriveFromTheWorkerAndShutdownJoinsIt) {
   RecordingApp app;
-  engine::AdService service({engine::AdService::Mode::Offline, engine::AdService::Delivery::Worker,
-                             30, 0.01});
+  engine::AdService service(
+      {engine::AdService::Mode::Offline, engine::AdService::Delivery::Worker, 30, 0.01});
   engine::Runtime::Config config;
   config.app = &app;
   config.ads = &service;

@@ -1,5 +1,3 @@
-#include "platform/HostBridge.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "ads/UtilsAndroid.h"
 #include "ads/UtilsFB.h"
 #include "e2e/RecordingApp.h"
+#include "platform/HostBridge.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
@@ -61,10 +60,12 @@ TEST_F(BridgeFixture, EachOperationCallsOneMethodWithItsArgumentsInOrder) {
     engine::HostArgs args;
   };
   const std::vector<Case> cases = {
-      {[] { return UtilsAndroid::IsAppInstalled("org.example.app"); }, "isAppInstalled",
+      {[] { return UtilsAndroid::IsAppInstalled("org.example.app"); },
+       "isAppInstalled",
        {"org.example.app"}},
       {[] { return UtilsAndroid::OpenApp("org.example.app"); }, "openApp", {"org.example.app"}},
-      {[] { return UtilsAndroid::OpenFacebook("page.id", "Page Name"); }, "openFacebook",
+      {[] { return UtilsAndroid::OpenFacebook("page.id", "Page Name"); },
+       "openFacebook",
        {"page.id", "Page Name"}},
       {[] { return UtilsAndroid::FinishActivity(); }, "finishActivity", {}},
       {[] { return UtilsAndroid::ShowToast("hello"); }, "showToast", {"hello"}},
@@ -182,9 +183,9 @@ TEST_F(DesktopHost, AppLookupsTakeOnlyPlainProgramNamesFromPath) {
     const char* name;
     bool valid;
   };
-  for (const Case& c : {Case{"sh", true}, Case{"my-app_2.1", true}, Case{"", false},
-                        Case{"..", false}, Case{"a/b", false}, Case{"a b", false},
-                        Case{"x;rm", false}, Case{"$(id)", false}}) {
+  for (const Case& c :
+       {Case{"sh", true}, Case{"my-app_2.1", true}, Case{"", false}, Case{"..", false},
+        Case{"a/b", false}, Case{"a b", false}, Case{"x;rm", false}, Case{"$(id)", false}}) {
     EXPECT_EQ(engine::DesktopUtils::ValidProgramName(c.name), c.valid) << c.name;
   }
   const engine::HostResult sh = UtilsAndroid::IsAppInstalled("sh");

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/PathOracle.h"
 #include "board/TypeAction.h"
 #include "effects/BoomControl.h"
 #include "level/CuberCreater.h"
@@ -100,16 +101,61 @@ class BoardWorld {
   // A press on the tile in a cell, as the engine delivers it to the tile.
   void Press(int r, int c) { Tile(r, c)->Press(); }
 
-  // Gives every interior tile a face of its own (no two tiles match), then lets the test
-  // pair up the cells it wants.
+  // Deals faces in pairs whose two tiles no link joins on a full board (so no two tiles of
+  // the board match), keeping every face count even; the test then pairs up the cells it wants.
   void UniqueFaces() {
-    for (int r = 1; r < board().row - 1; ++r) {
-      for (int c = 1; c < board().col - 1; ++c) {
-        Tile(r, c)->index = 1000 + r * board().col + c;
+    const TypeAction& b = board();
+    Grid<bool> full(b.row, b.col, false);
+    std::vector<Vec2> cells;
+    for (int r = 1; r < b.row - 1; ++r) {
+      for (int c = 1; c < b.col - 1; ++c) {
+        full(r, c) = true;
+        cells.emplace_back(r, c);
       }
     }
+    std::vector<bool> used(cells.size(), false);
+    int face = 1000;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (used[i]) {
+        continue;
+      }
+      std::size_t partner = cells.size();
+      for (std::size_t j = i + 1; j < cells.size(); ++j) {
+        if (!used[j] && (partner == cells.size() ||
+                         FewestSegments(full, cells[i], cells[j]) == 0)) {
+          partner = j;
+          if (FewestSegments(full, cells[i], cells[j]) == 0) {
+            break;
+          }
+        }
+      }
+      used[i] = true;
+      Tile(cells[i].R, cells[i].C)->index = face;
+      if (partner < cells.size()) {
+        used[partner] = true;
+        Tile(cells[partner].R, cells[partner].C)->index = face;
+      }
+      ++face;
+    }
   }
-  void SameFace(int r1, int c1, int r2, int c2) { Tile(r2, c2)->index = Tile(r1, c1)->index; }
+  // Makes the two cells match, giving the first cell's old partner the second cell's old face.
+  void SameFace(int r1, int c1, int r2, int c2) {
+    const int fa = Tile(r1, c1)->index;
+    const int fb = Tile(r2, c2)->index;
+    if (fa == fb) {
+      return;
+    }
+    for (int r = 1; r < board().row - 1; ++r) {
+      for (int c = 1; c < board().col - 1; ++c) {
+        if ((r != r1 || c != c1) && Tile(r, c)->index == fa) {
+          Tile(r, c)->index = fb;
+          Tile(r2, c2)->index = fa;
+          return;
+        }
+      }
+    }
+    Tile(r2, c2)->index = fa;
+  }
   // Removes a tile as a burst does: state die, cell empty, object hidden.
   void Clear(int r, int c) {
     Tile(r, c)->SetDie();

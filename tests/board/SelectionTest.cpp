@@ -137,7 +137,7 @@ TEST_F(Selection, RemovalStandsStillWhileTheGameIsPaused) {
   w.Frames(100);
   EXPECT_TRUE(w.Object(4, 5)->activeSelf());
   engine::time().setTimeScale(1.0F);
-  w.Frames(7);  // the frame that applies the scale back, then the remaining time
+  w.Frames(6);
   EXPECT_TRUE(w.Object(4, 5)->activeSelf());
   w.Frames(1);
   EXPECT_FALSE(w.Object(4, 5)->activeSelf());
@@ -201,7 +201,7 @@ class SmallBoard : public Selection {
 }  // namespace
 
 TEST_F(SmallBoard, WinComesWithTheLastBurstAndStoresABetterRating) {
-  StandInLevelStart(4);
+  StandInLevelStart(8);
   w.Frames(1);
   ASSERT_EQ(board().winValue, 8);
   std::vector<int> wins;
@@ -214,17 +214,19 @@ TEST_F(SmallBoard, WinComesWithTheLastBurstAndStoresABetterRating) {
   w.Frames(1);
   EXPECT_TRUE(board().isGameOver);
   EXPECT_EQ(wins, std::vector<int>{2});
-  EXPECT_EQ(Settings::GetStar(4), 2);
-  // Nothing is left, so nothing was reshuffled and a hint raises nothing.
+  EXPECT_EQ(Settings::GetStar(8), 2);
+  // Nothing is left, so nothing was reshuffled and a hint finds nothing to raise.
   EXPECT_EQ(board().tcount, 0);
   board().isGameOver = false;
+  const auto choice = w.Cue(TypeAudio::SoundChoice);
   board().Find();
-  EXPECT_FALSE(board().found0.has_value());
+  EXPECT_FALSE(board().HINT_POS0.has_value());
+  EXPECT_EQ(w.Cue(TypeAudio::SoundChoice), choice);
 }
 
 TEST_F(SmallBoard, AWeakerWinDoesNotLowerTheStoredRating) {
-  Settings::SetStar(3, 4);
-  StandInLevelStart(4);
+  Settings::SetStar(3, 8);
+  StandInLevelStart(8);
   w.Frames(1);
   board().outcome.getStar = [] { return 1; };
   int wins = 0;
@@ -235,5 +237,5 @@ TEST_F(SmallBoard, AWeakerWinDoesNotLowerTheStoredRating) {
   ClearBoard();
   w.Frames(12);
   EXPECT_EQ(wins, 1);
-  EXPECT_EQ(Settings::GetStar(4), 3);
+  EXPECT_EQ(Settings::GetStar(8), 3);
 }

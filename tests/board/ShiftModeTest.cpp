@@ -126,6 +126,7 @@ TEST_F(ShiftMode, HalvesOfModeSixNeverMix) {
   // Column 1, centerRow 3: clearing the upper half leaves the lower half where it is.
   Start(6);
   Tessel* lower = w.Tile(4, 1);
+  w.SameFace(2, 1, 3, 1);
   w.Clear(2, 1);
   w.Clear(3, 1);
   w.SameFace(1, 1, 1, 2);

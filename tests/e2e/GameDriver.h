@@ -35,10 +35,13 @@ class GameDriver {
     engine::Prefs* prefs = nullptr;  // default: a fresh in-memory store
     std::uint64_t seed = 1;
     bool withAds = true;
+    engine::AdService::Mode adsMode = engine::AdService::Mode::Offline;
   };
 
   GameDriver() : GameDriver(Options{}) {}
-  explicit GameDriver(Options options) : ads_(engine::AdService::Config{}) {
+  explicit GameDriver(Options options)
+      : ads_(engine::AdService::Config{options.adsMode, engine::AdService::Delivery::Frames, 30,
+                                       0.5}) {
     engine::Runtime::Config config;
     config.seed = options.seed;
     config.assetsDir = TESSIT_ASSETS_DIR;

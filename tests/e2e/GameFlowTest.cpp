@@ -19,8 +19,8 @@
 
 namespace {
 
-const std::string kFail = " event received with message: " +
-                          std::string(engine::AdService::kOfflineMessage);
+const std::string kFail =
+    " event received with message: " + std::string(engine::AdService::kOfflineMessage);
 
 std::vector<int> Faces() { return BoardView::Of(GameDriver::board()).faces; }
 
@@ -154,9 +154,8 @@ TEST(GameFlow, WinLateInTheCountdownEarnsFewerStars) {
     game.StartLevelFromSelect(1);
     // The last pair goes when the given share of the countdown is used.
     game.WaitForCountdown();
-    ASSERT_TRUE(ClearLevel(game, [&] {
-      GameDriver::timer().timer = k.used * GameDriver::timer().duration;
-    }));
+    ASSERT_TRUE(ClearLevel(
+        game, [&] { GameDriver::timer().timer = k.used * GameDriver::timer().duration; }));
     EXPECT_EQ(GameDriver::canvas().winScript->numberStar, k.stars) << k.used;
     EXPECT_EQ(engine::prefs().GetInt("star1"), k.stars);
   }
@@ -287,8 +286,8 @@ TEST(GameFlow, BackKeyOnTheLostPanelGoesHome) {
   game.StartLevelFromSelect(1);
   game.WaitForCountdown();
   GameDriver::timer().timer = GameDriver::timer().duration;  // the clock is about to run out
-  ASSERT_TRUE(game.FramesUntil([] { return GameDriver::Shown(GameDriver::canvas().lostScript); },
-                               400));
+  ASSERT_TRUE(
+      game.FramesUntil([] { return GameDriver::Shown(GameDriver::canvas().lostScript); }, 400));
   game.Back();
   game.Frames(GameDriver::kSettle);
   EXPECT_EQ(MainState::state, MainState::State::Home);

@@ -11,10 +11,10 @@
 #include "level/CuberCreater.h"
 #include "level/GameDefine.h"
 #include "platform/FilePrefs.h"
+#include "screens/InGameScript.h"
 #include "screens/ItemUnit.h"
 #include "screens/SelectLevelScript.h"
 #include "screens/StarLevelControl.h"
-#include "screens/InGameScript.h"
 #include "screens/StartGameScript.h"
 
 namespace {
@@ -56,7 +56,7 @@ TEST(LevelTable, EveryLevelStartsWithItsFacesShiftModeTimeAndEntrancePattern) {
   for (int level = 1; level <= 100; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     // The pattern follows the stored counter, whatever the level: try every kind of value.
-    const int counter = (level * 5) % 10 - 1;  // -1 .. 8
+    const int counter = level % 10 - 1;  // -1 .. 8
     Settings::SetTypeMove(counter);
     Settings::SetLevel(level);
     GameDriver::canvas().Reset(true);  // the path of restart, try again and next level
@@ -82,7 +82,9 @@ TEST(LevelTable, EveryLevelStartsWithItsFacesShiftModeTimeAndEntrancePattern) {
     EXPECT_TRUE(GameDriver::timer().running);
     EXPECT_EQ(MainState::state, MainState::State::Ingame);
     EXPECT_EQ(GameDriver::canvas().inGameScript->findInt, 3);
-    game.Frames(3);
+    // Let the entrance and its last tweens end before the next start.
+    game.WaitForInput();
+    game.Frames(60);
   }
 }
 
@@ -110,6 +112,7 @@ TEST(StoredProgress, SurvivesARestartOfTheProgram) {
     ASSERT_TRUE(ClearLevel(game));
     game.Frames(120);
     prefs.SetInt("typemove", 4);
+    prefs.Flush();
   }
   engine::FilePrefs prefs(path, nullptr);
   prefs.Load();

@@ -23,7 +23,9 @@ struct BoardView {
   int cols = 0;
   std::vector<int> faces;
 
-  [[nodiscard]] int Face(int r, int c) const { return faces[static_cast<std::size_t>(r * cols + c)]; }
+  [[nodiscard]] int Face(int r, int c) const {
+    return faces[static_cast<std::size_t>(r * cols + c)];
+  }
   [[nodiscard]] bool Empty(int r, int c) const { return Face(r, c) < 0; }
   [[nodiscard]] bool Inside(int r, int c) const { return r >= 0 && r < rows && c >= 0 && c < cols; }
 
@@ -52,8 +54,7 @@ inline bool Linkable(const BoardView& v, Cell a, Cell b) {
   }
   static constexpr std::array<std::pair<int, int>, 4> kDir{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
   // segs[cell][heading]: fewest segments that reach the cell moving along that heading.
-  std::vector<std::array<int, 4>> segs(static_cast<std::size_t>(v.rows * v.cols),
-                                       {99, 99, 99, 99});
+  std::vector<std::array<int, 4>> segs(static_cast<std::size_t>(v.rows * v.cols), {99, 99, 99, 99});
   struct State {
     int r, c, d, s;
   };

@@ -56,19 +56,37 @@ std::int64_t ToFixed(float v) {
 
 const std::uint32_t* Texel(const MipLevel& level, int x, int y) { return level.Row(y) + x; }
 
-// Four texels weighted by the 8-bit fractions of the sample position.
-inline std::uint32_t Blend4(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01,
-                            std::uint32_t p11, std::uint32_t fx, std::uint32_t fy) {
-  const std::uint32_t w00 = ((256U - fx) * (256U - fy)) >> 8U;
-  const std::uint32_t w10 = (fx * (256U - fy)) >> 8U;
-  const std::uint32_t w01 = ((256U - fx) * fy) >> 8U;
-  const std::uint32_t w11 = 256U - w00 - w10 - w01;
-  const std::uint32_t m = pixel::kRedBlue;
-  const std::uint32_t rb =
-      ((p00 & m) * w00 + (p10 & m) * w10 + (p01 & m) * w01 + (p11 & m) * w11) >> 8U;
-  const std::uint32_t ga = ((p00 >> 8U) & m) * w00 + ((p10 >> 8U) & m) * w10 +
-                           ((p01 >> 8U) & m) * w01 + ((p11 >> 8U) & m) * w11;
-  return (rb & m) | (ga & pixel::kGreenAlpha);
+// Packed channels for the bilinear filter: two texels of eight bits per channel, widened to
+// sixteen bits so that a weighted sum of two fits.
+using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
+using Words8 = std::uint16_t __attribute__((vector_size(16)));
+using Words4 = std::uint16_t __attribute__((vector_size(8)));
+using Bytes4 = std::uint8_t __attribute__((vector_size(4)));
+
+// Texel pairs (left, right) of the upper and the lower row, weighted by the 8-bit fractions
+// of the sample position.
+[[gnu::always_inline]] inline std::uint32_t BlendPairs(const std::uint32_t* upper,
+                                                       const std::uint32_t* lower,
+                                                       std::uint32_t fx, std::uint32_t fy) {
+  Bytes8 up;
+  Bytes8 down;
+  std::memcpy(&up, upper, sizeof up);
+  std::memcpy(&down, lower, sizeof down);
+  const auto wy = static_cast<std::uint16_t>(fy);
+  const Words8 column = (__builtin_convertvector(up, Words8) * static_cast<std::uint16_t>(256U - fy) +
+                         __builtin_convertvector(down, Words8) * wy) >>
+                        8;
+  const auto l = static_cast<std::uint16_t>(256U - fx);
+  const auto r = static_cast<std::uint16_t>(fx);
+  const Words8 weighted = column * Words8{l, l, l, l, r, r, r, r};
+  Words4 left;
+  Words4 right;
+  std::memcpy(&left, &weighted, sizeof left);
+  std::memcpy(&right, reinterpret_cast<const char*>(&weighted) + sizeof left, sizeof right);
+  const Bytes4 out = __builtin_convertvector((left + right) >> 8, Bytes4);
+  std::uint32_t texel = 0;
+  std::memcpy(&texel, &out, sizeof texel);
+  return texel;
 }
 
 // Bilinear sample with the edges clamped.
@@ -79,18 +97,21 @@ inline std::uint32_t SampleClamped(const MipLevel& level, std::int64_t fu, std::
   const int x1 = Clamped(xi + 1, level.width);
   const std::uint32_t* r0 = level.Row(Clamped(yi, level.height));
   const std::uint32_t* r1 = level.Row(Clamped(yi + 1, level.height));
-  return Blend4(r0[x0], r0[x1], r1[x0], r1[x1], static_cast<std::uint32_t>(fu >> 8) & 0xFFU,
-                static_cast<std::uint32_t>(fv >> 8) & 0xFFU);
+  const std::uint32_t upper[2] = {r0[x0], r0[x1]};
+  const std::uint32_t lower[2] = {r1[x0], r1[x1]};
+  return BlendPairs(upper, lower, static_cast<std::uint32_t>(fu >> 8) & 0xFFU,
+                    static_cast<std::uint32_t>(fv >> 8) & 0xFFU);
 }
 
 // Bilinear sample of texels -1 .. width, -1 .. height: within the border, no clamping.
-inline std::uint32_t SampleInside(const std::uint32_t* origin, std::size_t stride,
-                                  std::int64_t fu, std::int64_t fv) {
+[[gnu::always_inline]] inline std::uint32_t SampleInside(const std::uint32_t* origin,
+                                                         std::size_t stride, std::int64_t fu,
+                                                         std::int64_t fv) {
   const std::uint32_t* p = origin + static_cast<std::ptrdiff_t>(fv >> 16) *
                                         static_cast<std::ptrdiff_t>(stride) +
                            static_cast<std::ptrdiff_t>(fu >> 16);
-  return Blend4(p[0], p[1], p[stride], p[stride + 1], static_cast<std::uint32_t>(fu >> 8) & 0xFFU,
-                static_cast<std::uint32_t>(fv >> 8) & 0xFFU);
+  return BlendPairs(p, p + stride, static_cast<std::uint32_t>(fu >> 8) & 0xFFU,
+                    static_cast<std::uint32_t>(fv >> 8) & 0xFFU);
 }
 
 inline std::uint32_t SampleNearest(const MipLevel& level, std::int64_t fu, std::int64_t fv) {
@@ -100,28 +121,31 @@ inline std::uint32_t SampleNearest(const MipLevel& level, std::int64_t fu, std::
 
 }  // namespace
 
-Rasterizer::Rasterizer(Framebuffer& target) : fb_(target) {
-  const std::size_t count =
-      static_cast<std::size_t>(fb_.width) * static_cast<std::size_t>(fb_.height);
-  fb_.pixels.resize(count);
-  depth_.resize(count);
-  ClearDepth();
-}
+Rasterizer::Rasterizer(Framebuffer& target, float* depth, int rowBegin, int rowEnd)
+    : fb_(&target),
+      depth_(depth),
+      rowBegin_(std::clamp(rowBegin, 0, target.height)),
+      rowEnd_(std::clamp(rowEnd, rowBegin_, target.height)) {}
 
-void Rasterizer::Clear(std::uint32_t rgba) { std::fill(fb_.pixels.begin(), fb_.pixels.end(), rgba); }
+void Rasterizer::Clear(std::uint32_t rgba) {
+  const auto width = static_cast<std::ptrdiff_t>(fb_->width);
+  std::fill(fb_->pixels.begin() + rowBegin_ * width, fb_->pixels.begin() + rowEnd_ * width, rgba);
+}
 
 void Rasterizer::ClearDepth() {
-  std::fill(depth_.begin(), depth_.end(), std::numeric_limits<float>::infinity());
+  const auto width = static_cast<std::ptrdiff_t>(fb_->width);
+  std::fill(depth_ + rowBegin_ * width, depth_ + rowEnd_ * width,
+            std::numeric_limits<float>::infinity());
 }
 
-void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+bool Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                               const Paint& paint) {
   const RasterVertex* p0 = &a;
   const RasterVertex* p1 = &b;
   const RasterVertex* p2 = &c;
   float area = (p1->x - p0->x) * (p2->y - p0->y) - (p2->x - p0->x) * (p1->y - p0->y);
   if (!(std::abs(area) > 1.0e-9F) || !std::isfinite(area)) {
-    return;  // degenerate, or not a number
+    return false;  // degenerate, or not a number
   }
   if (area < 0.0F) {
     std::swap(p1, p2);
@@ -129,7 +153,7 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
   }
   const bool textured = paint.texture != nullptr && !paint.texture->empty();
   if (!textured && !paint.vertexColors && pixel::Alpha(paint.tint) == 0U) {
-    return;
+    return false;
   }
 
   Setup s;
@@ -140,10 +164,15 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     first = std::max(0, static_cast<int>(std::ceil(l)));
     last = std::min(size - 1, static_cast<int>(std::floor(h)));
   };
-  span(std::min({p0->x, p1->x, p2->x}), std::max({p0->x, p1->x, p2->x}), fb_.width, s.x0, s.x1);
-  span(std::min({p0->y, p1->y, p2->y}), std::max({p0->y, p1->y, p2->y}), fb_.height, s.y0, s.y1);
-  if (s.x0 > s.x1 || s.y0 > s.y1) {
-    return;
+  span(std::min({p0->y, p1->y, p2->y}), std::max({p0->y, p1->y, p2->y}), fb_->height, s.y0, s.y1);
+  s.y0 = std::max(s.y0, rowBegin_);
+  s.y1 = std::min(s.y1, rowEnd_ - 1);
+  if (s.y0 > s.y1) {
+    return false;  // not in this band
+  }
+  span(std::min({p0->x, p1->x, p2->x}), std::max({p0->x, p1->x, p2->x}), fb_->width, s.x0, s.x1);
+  if (s.x0 > s.x1) {
+    return false;
   }
 
   // Edge functions a*x + b*y + c >= 0 inside; written so that the shared edge of two
@@ -217,32 +246,30 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
   const auto fill = [&](auto depth) {
     constexpr DepthTest kDepth = decltype(depth)::value;
     if (highlight) {
-      paint.vertexColors ? Fill<kDepth, true, true>(s, textured, nearest)
-                         : Fill<kDepth, false, true>(s, textured, nearest);
-    } else {
-      paint.vertexColors ? Fill<kDepth, true, false>(s, textured, nearest)
-                         : Fill<kDepth, false, false>(s, textured, nearest);
+      return paint.vertexColors ? Fill<kDepth, true, true>(s, textured, nearest)
+                                : Fill<kDepth, false, true>(s, textured, nearest);
     }
+    return paint.vertexColors ? Fill<kDepth, true, false>(s, textured, nearest)
+                              : Fill<kDepth, false, false>(s, textured, nearest);
   };
   switch (paint.depth) {
-    case DepthTest::None:
-      fill(std::integral_constant<DepthTest, DepthTest::None>{});
-      break;
     case DepthTest::NearerOrEqual:
-      fill(std::integral_constant<DepthTest, DepthTest::NearerOrEqual>{});
-      break;
+      return fill(std::integral_constant<DepthTest, DepthTest::NearerOrEqual>{});
     case DepthTest::Nearer:
-      fill(std::integral_constant<DepthTest, DepthTest::Nearer>{});
+      return fill(std::integral_constant<DepthTest, DepthTest::Nearer>{});
+    case DepthTest::None:
       break;
   }
+  return fill(std::integral_constant<DepthTest, DepthTest::None>{});
 }
 
 template <DepthTest kDepth, bool kVertexColor, bool kHighlight>
-void Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
-  const int width = fb_.width;
+bool Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
+  const int width = fb_->width;
   const auto limitLo = static_cast<float>(s.x0 - 2);
   const auto limitHi = static_cast<float>(s.x1 + 2);
   Span span;
+  bool passedOver = false;
   for (int y = s.y0; y <= s.y1; ++y) {
     const float yc = static_cast<float>(y) + 0.5F;
     int lo = s.x0;
@@ -269,8 +296,8 @@ void Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
     }
     const float xc = static_cast<float>(lo) + 0.5F;
     const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    span.row = fb_.pixels.data() + rowStart;
-    span.depth = depth_.data() + rowStart;
+    span.row = fb_->pixels.data() + rowStart;
+    span.depth = depth_ + rowStart;
     span.lo = lo;
     span.hi = hi;
     span.z = s.z.At(xc, yc);
@@ -280,7 +307,7 @@ void Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
       }
     }
     if (!textured) {
-      DrawSpan<kDepth, Sampling::None, kVertexColor, false>(s, span);
+      passedOver |= DrawSpan<kDepth, Sampling::None, kVertexColor, false>(s, span);
       continue;
     }
     span.u = ToFixed(s.u.At(xc, yc));
@@ -288,7 +315,7 @@ void Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
     span.du = ToFixed(s.u.dx);
     span.dv = ToFixed(s.v.dx);
     if (nearest) {
-      DrawSpan<kDepth, Sampling::Nearest, kVertexColor, kHighlight>(s, span);
+      passedOver |= DrawSpan<kDepth, Sampling::Nearest, kVertexColor, kHighlight>(s, span);
       continue;
     }
     // Texel coordinates are linear along the row: the ends bound the whole span.
@@ -301,104 +328,134 @@ void Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
     const bool inside = std::min(span.u, uEnd) >= -65536 && std::max(span.u, uEnd) < uMax &&
                         std::min(span.v, vEnd) >= -65536 && std::max(span.v, vEnd) < vMax;
     if (inside) {
-      DrawSpan<kDepth, Sampling::BilinearInside, kVertexColor, kHighlight>(s, span);
+      passedOver |= DrawSpan<kDepth, Sampling::BilinearInside, kVertexColor, kHighlight>(s, span);
     } else {
-      DrawSpan<kDepth, Sampling::Bilinear, kVertexColor, kHighlight>(s, span);
+      passedOver |= DrawSpan<kDepth, Sampling::Bilinear, kVertexColor, kHighlight>(s, span);
     }
   }
+  return passedOver;
 }
 
 template <DepthTest kDepth, Rasterizer::Sampling kSampling, bool kVertexColor, bool kHighlight>
-void Rasterizer::DrawSpan(const Setup& s, Span& span) {
+[[gnu::always_inline]] inline bool Rasterizer::DrawSpan(const Setup& s, Span& span) {
+  constexpr bool kTested = kDepth != DepthTest::None;
+  constexpr bool kStrict = kDepth == DepthTest::Nearer;
+  // Everything the loop reads, in locals: the pixel stores could otherwise alias them.
   std::uint32_t* const row = span.row;
   float* const zrow = span.depth;
   const float dz = s.z.dx;
-  const std::uint32_t* const texels = s.level != nullptr ? s.level->Row(0) : nullptr;
-  const std::size_t stride = s.level != nullptr ? s.level->stride() : 0;
+  const MipLevel* const level = s.level;
+  const std::uint32_t* const texels = level != nullptr ? level->Row(0) : nullptr;
+  const std::uint32_t* const texelRow = span.texelRow;
+  const std::size_t stride = level != nullptr ? level->stride() : 0;
+  const std::int64_t wf = level != nullptr ? static_cast<std::int64_t>(level->width) << 16 : 0;
+  const std::int64_t hf = level != nullptr ? static_cast<std::int64_t>(level->height) << 16 : 0;
+  const std::uint32_t tint = s.tint;
+  const bool plainTint = s.opaqueTint;
+  const bool opaqueOnly = s.opaqueOnly;
+  const std::uint32_t glowT = s.glowT;
+  const std::uint32_t rimT = s.rimT;
+  const std::int64_t rimBand = s.rimBand;
+  const std::int64_t du = span.du;
+  const std::int64_t dv = span.dv;
   float z = span.z;
   std::int64_t fu = span.u;
   std::int64_t fv = span.v;
   float c[4] = {span.color[0], span.color[1], span.color[2], span.color[3]};
+  float dc[4] = {s.color[0].dx, s.color[1].dx, s.color[2].dx, s.color[3].dx};
   int x = span.lo;
   const int hi = span.hi;
-  const auto skip = [&](int n) {
-    fu += span.du * n;
-    fv += span.dv * n;
-    if constexpr (kVertexColor) {
-      for (int i = 0; i < 4; ++i) {
-        c[i] += s.color[i].dx * static_cast<float>(n);
-      }
-    }
+  bool passedOver = false;
+  const auto hidden = [&](float depth, int at) {
+    return kStrict ? depth >= zrow[at] : depth > zrow[at];
   };
   while (x <= hi) {
-    if constexpr (kDepth != DepthTest::None) {
-      // Hidden pixels cost a comparison each, four at a time where possible.
-      constexpr bool kStrict = kDepth == DepthTest::Nearer;
+    if constexpr (kTested) {
+      // A run of hidden pixels costs a comparison each, four at a time where possible.
       const int from = x;
       const Float4 step{0.0F, dz, dz * 2.0F, dz * 3.0F};
       while (x + 3 <= hi && FourHidden<kStrict>(zrow + x, z + step)) {
         x += 4;
         z += dz * 4.0F;
       }
-      while (x <= hi && (kStrict ? z >= zrow[x] : z > zrow[x])) {
+      while (x <= hi && hidden(z, x)) {
         ++x;
         z += dz;
-      }
-      if (x > from) {
-        skip(x - from);
       }
       if (x > hi) {
         break;
       }
-    }
-    std::uint32_t src = s.tint;
-    if constexpr (kSampling == Sampling::Nearest) {
-      src = SampleNearest(*s.level, fu, fv);
-    } else if constexpr (kSampling == Sampling::Bilinear) {
-      src = SampleClamped(*s.level, fu, fv);
-    } else if constexpr (kSampling == Sampling::BilinearInside) {
-      src = SampleInside(texels, stride, fu, fv);
-    }
-    if constexpr (kHighlight && kSampling != Sampling::None) {
-      const std::uint32_t a = pixel::Alpha(src);
-      const std::uint32_t a256 = a + (a >> 7U);
-      src = pixel::Lerp(src, pixel::Scale(kGlowColor, a256), s.glowT);
-      const std::int64_t ux = fu + 32768;
-      const std::int64_t vy = fv + 32768;
-      const std::int64_t wf = static_cast<std::int64_t>(s.level->width) << 16;
-      const std::int64_t hf = static_cast<std::int64_t>(s.level->height) << 16;
-      const std::int64_t edge = std::min(std::min(ux, wf - ux), std::min(vy, hf - vy));
-      if (edge < s.rimBand) {
-        src = pixel::Lerp(src, pixel::Scale(kRimColor, a256), s.rimT);
-      }
-    }
-    if constexpr (kVertexColor) {
-      const std::uint32_t vc = pixel::Premultiplied({c[0], c[1], c[2], c[3]});
-      src = kSampling != Sampling::None ? pixel::Modulate(src, vc) : vc;
-    }
-    if constexpr (kSampling != Sampling::None || kVertexColor) {
-      if (!s.opaqueTint) {
-        src = pixel::Modulate(src, s.tint);
-      }
-    }
-    const std::uint32_t a = pixel::Alpha(src);
-    if (a == 255U) {
-      row[x] = src;
-      if constexpr (kDepth != DepthTest::None) {
-        zrow[x] = z;
-      }
-    } else if (a != 0U && !s.opaqueOnly) {
-      row[x] = pixel::Over(row[x], src);
-      if constexpr (kDepth != DepthTest::None) {
-        if (a >= kDepthWriteAlpha) {
-          zrow[x] = z;
+      const int n = x - from;
+      fu += du * n;
+      fv += dv * n;
+      if constexpr (kVertexColor) {
+        for (int i = 0; i < 4; ++i) {
+          c[i] += dc[i] * static_cast<float>(n);
         }
       }
     }
-    ++x;
-    z += dz;
-    skip(1);
+    // A run of visible pixels.
+    do {
+      std::uint32_t src = tint;
+      if constexpr (kSampling == Sampling::Nearest) {
+        src = SampleNearest(*level, fu, fv);
+      } else if constexpr (kSampling == Sampling::NearestInRow) {
+        src = texelRow[(fu + 32768) >> 16];
+      } else if constexpr (kSampling == Sampling::Bilinear) {
+        src = SampleClamped(*level, fu, fv);
+      } else if constexpr (kSampling == Sampling::BilinearInside) {
+        src = SampleInside(texels, stride, fu, fv);
+      }
+      if constexpr (kHighlight && kSampling != Sampling::None) {
+        const std::uint32_t a = pixel::Alpha(src);
+        const std::uint32_t a256 = a + (a >> 7U);
+        src = pixel::Lerp(src, pixel::Scale(kGlowColor, a256), glowT);
+        const std::int64_t ux = fu + 32768;
+        const std::int64_t vy = fv + 32768;
+        const std::int64_t edge = std::min(std::min(ux, wf - ux), std::min(vy, hf - vy));
+        if (edge < rimBand) {
+          src = pixel::Lerp(src, pixel::Scale(kRimColor, a256), rimT);
+        }
+      }
+      if constexpr (kVertexColor) {
+        const std::uint32_t vc = pixel::Premultiplied({c[0], c[1], c[2], c[3]});
+        src = kSampling != Sampling::None ? pixel::Modulate(src, vc) : vc;
+      }
+      if constexpr (kSampling != Sampling::None || kVertexColor) {
+        if (!plainTint) {
+          src = pixel::Modulate(src, tint);
+        }
+      }
+      const std::uint32_t a = pixel::Alpha(src);
+      if (a == 255U) {
+        row[x] = src;
+        if constexpr (kTested) {
+          zrow[x] = z;
+        }
+      } else if (a != 0U) {
+        if (opaqueOnly) {
+          passedOver = true;
+        } else {
+          row[x] = pixel::Over(row[x], src);
+          if constexpr (kTested) {
+            if (a >= kDepthWriteAlpha) {
+              zrow[x] = z;
+            }
+          }
+        }
+      }
+      ++x;
+      z += dz;
+      fu += du;
+      fv += dv;
+      if constexpr (kVertexColor) {
+        for (int i = 0; i < 4; ++i) {
+          c[i] += dc[i];
+        }
+      }
+    } while (x <= hi && (!kTested || !hidden(z, x)));
   }
+  return passedOver;
 }
 
 }  // namespace engine

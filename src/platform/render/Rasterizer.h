@@ -1,6 +1,7 @@
 #pragma once
-// Fills triangles into the framebuffer: textured (bilinear, premultiplied alpha, mip levels),
-// tinted, optionally with vertex colours, the selection highlight and a depth buffer.
+// Fills triangles into one band of rows of the framebuffer: textured (bilinear, premultiplied
+// alpha, mip levels), tinted, optionally with vertex colours, the selection highlight and a
+// depth buffer. Bands never share a pixel, so several can be drawn at once.
 #include <cstdint>
 #include <vector>
 
@@ -36,11 +37,16 @@ struct Paint {
 
 class Rasterizer {
  public:
-  explicit Rasterizer(Framebuffer& target);
+  // Rows [rowBegin, rowEnd) of `target`, whose pixels are already allocated; `depth` holds
+  // one value per pixel of the whole target.
+  Rasterizer(Framebuffer& target, float* depth, int rowBegin, int rowEnd);
   void Clear(std::uint32_t rgba);
   void ClearDepth();
+  [[nodiscard]] int rowBegin() const { return rowBegin_; }
+  [[nodiscard]] int rowEnd() const { return rowEnd_; }
   // Both windings are drawn; pixels on an edge shared by two triangles are drawn once.
-  void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+  // Returns true when, drawing opaque pixels only, it passed over see-through ones.
+  bool DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                     const Paint& paint);
 
  private:
@@ -76,7 +82,7 @@ class Rasterizer {
     bool opaqueOnly = false;
   };
   // How a span reads the texture.
-  enum class Sampling : std::uint8_t { None, Nearest, Bilinear, BilinearInside };
+  enum class Sampling : std::uint8_t { None, Nearest, NearestInRow, Bilinear, BilinearInside };
   // One row's run of pixels and the interpolants at its first pixel.
   struct Span {
     std::uint32_t* row = nullptr;
@@ -88,15 +94,18 @@ class Rasterizer {
     std::int64_t v = 0;
     std::int64_t du = 0;
     std::int64_t dv = 0;
+    const std::uint32_t* texelRow = nullptr;  // NearestInRow: the one texel row it reads
     float color[4] = {};
   };
   template <DepthTest kDepth, bool kVertexColor, bool kHighlight>
-  void Fill(const Setup& s, bool textured, bool nearest);
+  bool Fill(const Setup& s, bool textured, bool nearest);
   template <DepthTest kDepth, Sampling kSampling, bool kVertexColor, bool kHighlight>
-  static void DrawSpan(const Setup& s, Span& span);
+  static bool DrawSpan(const Setup& s, Span& span);
 
-  Framebuffer& fb_;
-  std::vector<float> depth_;
+  Framebuffer* fb_;
+  float* depth_;
+  int rowBegin_;
+  int rowEnd_;
 };
 
 }  // namespace engine

@@ -49,6 +49,9 @@ Matrix4 WorldToCanvas(const Camera& cam, float width, float height) {
   return toCanvas * view;
 }
 
+constexpr int kMaxThreads = 4;
+constexpr int kBandsWithHelpers = 16;
+
 bool CameraUsable(const Camera* cam) {
   return cam != nullptr && cam->isActiveAndEnabled() && cam->orthographicSize > 0.0F &&
          cam->aspect > 0.0F;
@@ -67,8 +70,24 @@ SoftwareRenderer::Affine SoftwareRenderer::Affine::Then(const UiPlacement& p) co
   return r;
 }
 
-SoftwareRenderer::SoftwareRenderer(Resources& resources)
-    : raster_(frame_), text_(resources.FontPath()) {
+SoftwareRenderer::SoftwareRenderer(Resources& resources, int threads)
+    : workers_(std::clamp(threads > 0 ? threads
+                                      : static_cast<int>(std::thread::hardware_concurrency()),
+                          1, kMaxThreads) -
+               1),
+      text_(resources.FontPath()) {
+  const std::size_t count =
+      static_cast<std::size_t>(frame_.width) * static_cast<std::size_t>(frame_.height);
+  frame_.pixels.assign(count, pixel::Pack(0, 0, 0, 255));
+  depth_.assign(count, 0.0F);
+  // Alone, one band; with helpers, more bands than threads so that they share the work evenly.
+  const int bandCount = workers_.helpers() > 0 ? kBandsWithHelpers : 1;
+  bands_.reserve(static_cast<std::size_t>(bandCount));
+  for (int b = 0; b < bandCount; ++b) {
+    bands_.emplace_back(frame_, depth_.data(), frame_.height * b / bandCount,
+                        frame_.height * (b + 1) / bandCount);
+  }
+  bandSlots_.resize(static_cast<std::size_t>(bandCount));
   items_.reserve(256);
   verts_.reserve(256);
   order_.reserve(256);
@@ -78,10 +97,10 @@ SoftwareRenderer::~SoftwareRenderer() = default;
 
 void SoftwareRenderer::Draw(Scene& scene) {
   const Camera* cam = scene.mainCamera();
-  raster_.Clear(cam != nullptr ? pixel::Opaque(cam->background) : pixel::Pack(0, 0, 0, 255));
+  list_.Begin(cam != nullptr ? pixel::Opaque(cam->background) : pixel::Pack(0, 0, 0, 255));
   const bool withCamera = CameraUsable(cam);
   if (withCamera) {
-    DrawMeshes(scene, *cam);
+    RecordMeshes(scene, *cam);
   }
   const auto width = static_cast<float>(frame_.width);
   const auto height = static_cast<float>(frame_.height);
@@ -95,21 +114,31 @@ void SoftwareRenderer::Draw(Scene& scene) {
       const Point3 o = m.MultiplyPoint({0, 0, 0});
       const Point3 ex = m.MultiplyVector({1, 0, 0});
       const Point3 ey = m.MultiplyVector({0, 1, 0});
-      DrawCanvas(*canvas, Affine{ex.x, ex.y, ey.x, ey.y, o.x, o.y});
+      RecordCanvas(*canvas, Affine{ex.x, ex.y, ey.x, ey.y, o.x, o.y});
     }
   }
   // Screen canvases: origin at the centre, y up.
   const Affine screen{1.0F, 0.0F, 0.0F, -1.0F, width * 0.5F, height * 0.5F};
   for (Canvas* canvas : scene.canvases) {
     if (canvas->mode == Canvas::Mode::Screen && canvas->isActiveAndEnabled()) {
-      DrawCanvas(*canvas, screen);
+      RecordCanvas(*canvas, screen);
     }
   }
-  DrawToast();
+  RecordToast();
+  for (auto& slots : bandSlots_) {
+    slots.resize(static_cast<std::size_t>(list_.slots()));
+  }
+  workers_.Run(static_cast<int>(bands_.size()), &SoftwareRenderer::DrawBand, this);
 }
 
-void SoftwareRenderer::DrawMeshes(Scene& scene, const Camera& camera) {
-  raster_.ClearDepth();
+void SoftwareRenderer::DrawBand(void* self, int band) {
+  auto* r = static_cast<SoftwareRenderer*>(self);
+  const auto b = static_cast<std::size_t>(band);
+  r->list_.Run(r->bands_[b], r->bandSlots_[b]);
+}
+
+void SoftwareRenderer::RecordMeshes(Scene& scene, const Camera& camera) {
+  list_.UseDepth();
   const Matrix4 worldToCanvas = WorldToCanvas(camera, static_cast<float>(frame_.width),
                                               static_cast<float>(frame_.height));
   items_.clear();
@@ -136,9 +165,9 @@ void SoftwareRenderer::DrawMeshes(Scene& scene, const Camera& camera) {
     }
     return x.depth != y.depth ? x.depth < y.depth : x.index < y.index;
   });
-  for (const MeshItem& item : items_) {
+  for (MeshItem& item : items_) {
     if (item.solid) {
-      DrawMesh(*item.renderer, worldToCanvas, Pass::Solid);
+      RecordMesh(item, worldToCanvas, Pass::Solid);
     }
   }
   // Then every see-through pixel, far to near, each blended over what lies behind it.
@@ -148,9 +177,9 @@ void SoftwareRenderer::DrawMeshes(Scene& scene, const Camera& camera) {
     }
     return x.depth != y.depth ? x.depth > y.depth : x.index < y.index;
   });
-  for (const MeshItem& item : items_) {
+  for (MeshItem& item : items_) {
     if (item.blended) {
-      DrawMesh(*item.renderer, worldToCanvas, item.solid ? Pass::RestOfSolid : Pass::Blended);
+      RecordMesh(item, worldToCanvas, item.solid ? Pass::RestOfSolid : Pass::Blended);
     }
   }
 }
@@ -182,8 +211,8 @@ void SoftwareRenderer::Classify(const Material& mat, MeshItem& item) {
   }
 }
 
-void SoftwareRenderer::DrawMesh(const MeshRenderer& renderer, const Matrix4& worldToCanvas,
-                                Pass pass) {
+void SoftwareRenderer::RecordMesh(MeshItem& item, const Matrix4& worldToCanvas, Pass pass) {
+  const MeshRenderer& renderer = *item.renderer;
   const Mesh& mesh = *renderer.sharedMesh;
   const Material& mat = *renderer.sharedMaterial();
   Paint paint;
@@ -235,6 +264,9 @@ void SoftwareRenderer::DrawMesh(const MeshRenderer& renderer, const Matrix4& wor
     if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) {
       continue;
     }
+    if (pass == Pass::RestOfSolid && item.firstSlot < 0) {
+      continue;
+    }
     const float depth = verts_[static_cast<std::size_t>(i0)].z +
                         verts_[static_cast<std::size_t>(i1)].z +
                         verts_[static_cast<std::size_t>(i2)].z;
@@ -249,28 +281,39 @@ void SoftwareRenderer::DrawMesh(const MeshRenderer& renderer, const Matrix4& wor
               }
               return x.index < y.index;
             });
+  // Solid pieces with see-through pixels keep a slot per triangle: the second pass redraws
+  // a triangle only in the bands where the first one passed over such pixels.
+  if (pass == Pass::Solid && item.blended) {
+    item.firstSlot = list_.slots();
+    for (std::size_t t = 0; t < tris; ++t) {
+      list_.NewSlot();
+    }
+  }
+  const int p = list_.AddPaint(paint);
   for (const TriangleDepth& td : order_) {
     const auto t = static_cast<std::size_t>(td.index);
-    raster_.DrawTriangle(verts_[static_cast<std::size_t>(mesh.triangles[t * 3])],
-                         verts_[static_cast<std::size_t>(mesh.triangles[t * 3 + 1])],
-                         verts_[static_cast<std::size_t>(mesh.triangles[t * 3 + 2])], paint);
+    const int slot = item.firstSlot >= 0 ? item.firstSlot + td.index : -1;
+    list_.Triangle(verts_[static_cast<std::size_t>(mesh.triangles[t * 3])],
+                   verts_[static_cast<std::size_t>(mesh.triangles[t * 3 + 1])],
+                   verts_[static_cast<std::size_t>(mesh.triangles[t * 3 + 2])], p,
+                   pass == Pass::Solid ? slot : -1, pass == Pass::RestOfSolid ? slot : -1);
   }
 }
 
-void SoftwareRenderer::DrawCanvas(Canvas& canvas, const Affine& toPixels) {
+void SoftwareRenderer::RecordCanvas(Canvas& canvas, const Affine& toPixels) {
   UiLayout::Walk(canvas.gameObject(), [&](SceneObject& obj, const UiPlacement& place) {
     if (const Image* image = obj.GetComponent<Image>();
         image != nullptr && image->isActiveAndEnabled()) {
-      DrawImage(*image, place, toPixels);
+      RecordImage(*image, place, toPixels);
     }
     if (const Text* label = obj.GetComponent<Text>();
         label != nullptr && label->isActiveAndEnabled()) {
-      DrawLabel(*label, place, toPixels);
+      RecordLabel(*label, place, toPixels);
     }
   });
 }
 
-void SoftwareRenderer::DrawImage(const Image& image, const UiPlacement& place,
+void SoftwareRenderer::RecordImage(const Image& image, const UiPlacement& place,
                                  const Affine& toPixels) {
   Paint paint;
   paint.tint = pixel::Premultiplied(image.color);
@@ -312,10 +355,10 @@ void SoftwareRenderer::DrawImage(const Image& image, const UiPlacement& place,
       uvHi.y = f;
     }
   }
-  DrawQuad(toPixels.Then(place), lo, hi, {0.0F, 0.0F}, uvHi, paint);
+  RecordQuad(toPixels.Then(place), lo, hi, {0.0F, 0.0F}, uvHi, paint);
 }
 
-void SoftwareRenderer::DrawLabel(const Text& label, const UiPlacement& place,
+void SoftwareRenderer::RecordLabel(const Text& label, const UiPlacement& place,
                                  const Affine& toPixels) {
   if (label.text().empty() || !(label.fontSize > 0.0F) || !(label.color.a > 0.0F)) {
     return;
@@ -353,10 +396,10 @@ void SoftwareRenderer::DrawLabel(const Text& label, const UiPlacement& place,
   paint.texture = &bitmap->texture;
   const std::uint32_t alpha = pixel::ToByte(label.color.a);
   paint.tint = pixel::Pack(alpha, alpha, alpha, alpha);
-  DrawQuad(m, {left, top - h}, {left + w, top}, {0.0F, 0.0F}, {1.0F, 1.0F}, paint);
+  RecordQuad(m, {left, top - h}, {left + w, top}, {0.0F, 0.0F}, {1.0F, 1.0F}, paint);
 }
 
-void SoftwareRenderer::DrawQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uvLo, Point2 uvHi,
+void SoftwareRenderer::RecordQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uvLo, Point2 uvHi,
                                 const Paint& paint) {
   RasterVertex q[4];
   const Point2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
@@ -368,8 +411,9 @@ void SoftwareRenderer::DrawQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uv
     q[i].u = uvs[i].x;
     q[i].v = uvs[i].y;
   }
-  raster_.DrawTriangle(q[0], q[1], q[2], paint);
-  raster_.DrawTriangle(q[0], q[2], q[3], paint);
+  const int p = list_.AddPaint(paint);
+  list_.Triangle(q[0], q[1], q[2], p);
+  list_.Triangle(q[0], q[2], q[3], p);
 }
 
 bool SoftwareRenderer::SaveScreenshot(const std::string& pngPath) const {
@@ -386,7 +430,7 @@ void SoftwareRenderer::ShowToast(std::string text, double seconds) {
   toastUntil_ = Now() + seconds;
 }
 
-void SoftwareRenderer::DrawToast() {
+void SoftwareRenderer::RecordToast() {
   const double left = toastUntil_ - Now();
   if (!(left > 0.0) || toast_.width <= 0) {
     return;
@@ -399,14 +443,14 @@ void SoftwareRenderer::DrawToast() {
   const float y0 = std::round(kToastCentreY - h * 0.5F);
   Paint box;
   box.tint = pixel::Premultiplied({0.08F, 0.08F, 0.1F, 0.85F * fade});
-  DrawQuad(pixels, {x0 - kToastPadding, y0 - kToastPadding * 0.6F},
+  RecordQuad(pixels, {x0 - kToastPadding, y0 - kToastPadding * 0.6F},
            {x0 + w + kToastPadding, y0 + h + kToastPadding * 0.6F}, {}, {}, box);
   Paint label;
   label.texture = &toast_.texture;
   const std::uint32_t a = pixel::ToByte(fade);
   label.tint = pixel::Pack(a, a, a, a);
   // In pixel space y runs down: the bitmap's top row (v = 1) goes to y0.
-  DrawQuad(pixels, {x0, y0}, {x0 + w, y0 + h}, {0.0F, 1.0F}, {1.0F, 0.0F}, label);
+  RecordQuad(pixels, {x0, y0}, {x0 + w, y0 + h}, {0.0F, 1.0F}, {1.0F, 0.0F}, label);
 }
 
 }  // namespace engine

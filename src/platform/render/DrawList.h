@@ -1,0 +1,44 @@
+#pragma once
+// One frame's triangles in drawing order, recorded once and then drawn band by band (each band
+// of rows may be drawn on its own thread: the list is only read while drawing).
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Rasterizer.h"
+
+namespace engine {
+
+class DrawList {
+ public:
+  DrawList();
+  // Starts a frame cleared to `rgba`.
+  void Begin(std::uint32_t rgba);
+  // The depth buffer is cleared before the first triangle.
+  void UseDepth() { depth_ = true; }
+  int AddPaint(const Paint& paint);
+  // A slot that records whether one triangle, drawing opaque pixels only, passed over
+  // see-through ones; read by a later triangle drawn only if so.
+  int NewSlot() { return slots_++; }
+  [[nodiscard]] int slots() const { return slots_; }
+  void Triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, int paint,
+                int recordSlot = -1, int onlyIfSlot = -1);
+  // Draws the whole list into one band; `slots` is that band's own record.
+  void Run(Rasterizer& band, std::vector<std::uint8_t>& slots) const;
+
+ private:
+  struct Command {
+    RasterVertex v[3];
+    float top = 0.0F;  // rows it may touch
+    float bottom = 0.0F;
+    int paint = 0;
+    int recordSlot = -1;
+    int onlyIfSlot = -1;
+  };
+  std::vector<Command> commands_;
+  std::vector<Paint> paints_;
+  std::uint32_t clear_ = 0xFF000000U;
+  bool depth_ = false;
+  int slots_ = 0;
+};
+
+}  // namespace engine
