@@ -133,7 +133,8 @@ class GameLikeScene {
   void BuildUi(engine::Scene& scene, engine::Resources& res) {
     engine::SceneObject& canvas = scene.CreateUiObject("canvas", nullptr);
     canvas.AddComponent<engine::Canvas>();
-    const auto element = [&](engine::SceneObject& parent, Point2 at, Point2 size) -> engine::SceneObject& {
+    const auto element = [&](engine::SceneObject& parent, Point2 at,
+                             Point2 size) -> engine::SceneObject& {
       engine::SceneObject& e = scene.CreateUiObject("e", &parent.transform());
       e.transform().setAnchoredPosition(at);
       e.transform().setSizeDelta(size);
@@ -145,7 +146,8 @@ class GameLikeScene {
     const engine::Texture* round = Picture(res, "ui/button_round.png", 120, 120, 200);
     const engine::Texture* icon = Picture(res, "ui/icon_hint.png", 96, 96, 90);
     for (int i = 0; i < 4; ++i) {
-      engine::SceneObject& b = element(bar, {-240.0F + 160.0F * static_cast<float>(i), 0}, {100, 100});
+      engine::SceneObject& b =
+          element(bar, {-240.0F + 160.0F * static_cast<float>(i), 0}, {100, 100});
       b.AddComponent<engine::Image>().sprite = round;
       engine::SceneObject& ic = element(b, {0, 4}, {70, 70});
       auto& img = ic.AddComponent<engine::Image>();
@@ -172,9 +174,10 @@ class GameLikeScene {
     // A grid of small labelled cells at the bottom (the banner area and more).
     const engine::Texture* cell = Picture(res, "ui/level_cell.png", 100, 100, 120);
     for (int i = 0; i < 24; ++i) {
-      engine::SceneObject& e =
-          element(canvas, {-250.0F + 100.0F * static_cast<float>(i % 6), -420.0F - 40.0F * static_cast<float>(i / 6)},
-                  {36, 36});
+      engine::SceneObject& e = element(canvas,
+                                       {-250.0F + 100.0F * static_cast<float>(i % 6),
+                                        -420.0F - 40.0F * static_cast<float>(i / 6)},
+                                       {36, 36});
       e.AddComponent<engine::Image>().sprite = cell;
       if (i % 2 == 0) {
         auto& t = e.AddComponent<engine::Text>();
@@ -191,7 +194,13 @@ class GameLikeScene {
     scene.FinishBuild(canvas);
   }
 
-  engine::Runtime runtime_{{.assetsDir = TESSIT_ASSETS_DIR}};
+  static engine::Runtime::Config Config() {
+    engine::Runtime::Config config;
+    config.assetsDir = TESSIT_ASSETS_DIR;
+    return config;
+  }
+
+  engine::Runtime runtime_{Config()};
   std::vector<std::unique_ptr<engine::Material>> materials_;
 };
 

@@ -193,7 +193,7 @@ class UiBuilder {
   Text& Badge(SceneObject& button, Point2 pos) {
     SceneObject& badge = Node("Badge", button, {42.0F, 42.0F}, pos);
     Paint(badge, Picture("level_cell"), {0.1F, 0.45F, 0.85F, 1.0F}, false);
-    return Label(badge, "Count", "3", {42.0F, 38.0F}, {0.0F, 2.0F}, 26.0F);
+    return Label(badge, "Count", "", {42.0F, 38.0F}, {0.0F, 2.0F}, 26.0F);
   }
 
   // A dimmed full-screen panel with a card in the middle; returns the card.
@@ -315,7 +315,7 @@ engine::Template CellTemplate() {
     auto& unit = cell.AddComponent<ItemUnit>();
     SceneObject& face = ui.Node("Open", cell, {60.0F, 60.0F}, {0.0F, 8.0F});
     UiBuilder::Paint(face, open, {0.2F, 0.55F, 0.95F, 1.0F}, true);
-    Text& number = ui.Label(face, "Number", "1", {60.0F, 50.0F}, {0.0F, 3.0F}, 28.0F);
+    Text& number = ui.Label(face, "Number", "", {60.0F, 50.0F}, {0.0F, 3.0F}, 28.0F);
     SceneObject& lockFace = ui.Node("Lock", cell, {60.0F, 60.0F}, {0.0F, 8.0F});
     UiBuilder::Paint(lockFace, locked, {0.45F, 0.47F, 0.52F, 1.0F}, true);
     SceneObject& lockIcon = ui.Node("LockIcon", lockFace, {34.0F, 34.0F}, {0.0F, 3.0F});
@@ -363,7 +363,7 @@ void BuildInGame(UiBuilder& ui, SceneObject& root, Panels& p) {
   UiBuilder::Tint(bottom, kStrip, true);
 
   ingame.lvText =
-      &ui.Label(panel, "Level", "Level\n1", {150.0F, 100.0F}, {-240.0F, kTopBarY}, 30.0F, kGold);
+      &ui.Label(panel, "Level", "", {150.0F, 100.0F}, {-240.0F, kTopBarY}, 30.0F, kGold);
   const float y = kTopBarY + 2.0F;
   Image& hintIcon = ui.RoundButton(panel, "InGameScript/Find", "icon_hint", {-105.0F, y}, 92.0F,
                                    [s] { s->Find(); });
@@ -384,7 +384,7 @@ void BuildInGame(UiBuilder& ui, SceneObject& root, Panels& p) {
   UiBuilder::Tint(banner, kStrip, false);
   ui.Label(banner, "Caption", "LEVEL", {400.0F, 50.0F}, {0.0F, 40.0F}, 36.0F, kSoft);
   auto& show = banner.AddComponent<LevelShowScript>();
-  show.lvText = &ui.Label(banner, "Number", "1", {400.0F, 90.0F}, {0.0F, -25.0F}, 80.0F, kGold);
+  show.lvText = &ui.Label(banner, "Number", "", {400.0F, 90.0F}, {0.0F, -25.0F}, 80.0F, kGold);
   show.duration = 0.3F;
   banner.SetActive(false);
 }
@@ -488,7 +488,7 @@ void BuildWin(UiBuilder& ui, SceneObject& root, Panels& p, const DeploySettings&
   SceneObject& card = ui.CardPanel(panel, "LEVEL COMPLETE", kGold);
   win.rec = &card.transform();
   ui.Label(card, "Caption", "Level", {300.0F, 44.0F}, {0.0F, 180.0F}, 32.0F, kSoft);
-  win.lvText = &ui.Label(card, "Number", "1", {300.0F, 80.0F}, {0.0F, 130.0F}, 72.0F);
+  win.lvText = &ui.Label(card, "Number", "", {300.0F, 80.0F}, {0.0F, 130.0F}, 72.0F);
   win.star1 = &BigStar(ui, card, {-150.0F, -10.0F}, 120.0F);
   win.star2 = &BigStar(ui, card, {0.0F, 10.0F}, 140.0F);
   win.star3 = &BigStar(ui, card, {150.0F, -10.0F}, 120.0F);
@@ -507,7 +507,7 @@ void BuildLost(UiBuilder& ui, SceneObject& root, Panels& p, const DeploySettings
   SceneObject& card = ui.CardPanel(panel, "TIME'S UP", {1.0F, 0.55F, 0.45F, 1.0F});
   lost.rec = &card.transform();
   ui.Label(card, "Caption", "Level", {300.0F, 44.0F}, {0.0F, 180.0F}, 32.0F, kSoft);
-  lost.lvText = &ui.Label(card, "Number", "1", {300.0F, 80.0F}, {0.0F, 130.0F}, 72.0F);
+  lost.lvText = &ui.Label(card, "Number", "", {300.0F, 80.0F}, {0.0F, 130.0F}, 72.0F);
   ui.Label(card, "Message", "The clock ran out.\nTry again?", {480.0F, 120.0F}, {0.0F, -10.0F},
            34.0F, kSoft);
   ui.RoundButton(card, "LostScript/HomeButton", "icon_home", {-100.0F, -200.0F}, 110.0F,

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "board/PathOracle.h"
@@ -101,60 +102,21 @@ class BoardWorld {
   // A press on the tile in a cell, as the engine delivers it to the tile.
   void Press(int r, int c) { Tile(r, c)->Press(); }
 
-  // Deals faces in pairs whose two tiles no link joins on a full board (so no two tiles of
-  // the board match), keeping every face count even; the test then pairs up the cells it wants.
+  // Deals faces in pairs whose two tiles no link joins on a full board, so that no two tiles
+  // match and every face count stays even; SameFace then pairs up the cells a test wants.
   void UniqueFaces() {
-    const TypeAction& b = board();
-    Grid<bool> full(b.row, b.col, false);
-    std::vector<Vec2> cells;
-    for (int r = 1; r < b.row - 1; ++r) {
-      for (int c = 1; c < b.col - 1; ++c) {
-        full(r, c) = true;
-        cells.emplace_back(r, c);
-      }
-    }
-    std::vector<bool> used(cells.size(), false);
-    int face = 1000;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      if (used[i]) {
-        continue;
-      }
-      std::size_t partner = cells.size();
-      for (std::size_t j = i + 1; j < cells.size(); ++j) {
-        if (!used[j] && (partner == cells.size() ||
-                         FewestSegments(full, cells[i], cells[j]) == 0)) {
-          partner = j;
-          if (FewestSegments(full, cells[i], cells[j]) == 0) {
-            break;
-          }
-        }
-      }
-      used[i] = true;
-      Tile(cells[i].R, cells[i].C)->index = face;
-      if (partner < cells.size()) {
-        used[partner] = true;
-        Tile(cells[partner].R, cells[partner].C)->index = face;
-      }
-      ++face;
-    }
+    fixed_.clear();
+    Repair();
   }
-  // Makes the two cells match, giving the first cell's old partner the second cell's old face.
+  // Makes the two cells a matching pair; every other tile is paired anew as above.
   void SameFace(int r1, int c1, int r2, int c2) {
-    const int fa = Tile(r1, c1)->index;
-    const int fb = Tile(r2, c2)->index;
-    if (fa == fb) {
-      return;
-    }
-    for (int r = 1; r < board().row - 1; ++r) {
-      for (int c = 1; c < board().col - 1; ++c) {
-        if ((r != r1 || c != c1) && Tile(r, c)->index == fa) {
-          Tile(r, c)->index = fb;
-          Tile(r2, c2)->index = fa;
-          return;
-        }
-      }
-    }
-    Tile(r2, c2)->index = fa;
+    const Vec2 a(r1, c1);
+    const Vec2 b(r2, c2);
+    std::erase_if(fixed_, [&](const std::pair<Vec2, Vec2>& p) {
+      return p.first == a || p.second == a || p.first == b || p.second == b;
+    });
+    fixed_.emplace_back(a, b);
+    Repair();
   }
   // Removes a tile as a burst does: state die, cell empty, object hidden.
   void Clear(int r, int c) {
@@ -169,24 +131,24 @@ class BoardWorld {
     std::map<int, int> faces;
     for (int r = 0; r < b.row; ++r) {
       for (int c = 0; c < b.col; ++c) {
-        const std::string at = " at " + std::to_string(r) + "," + std::to_string(c);
+        auto at = [r, c] { return " at " + std::to_string(r) + "," + std::to_string(c); };
         const bool margin = r == 0 || c == 0 || r == b.row - 1 || c == b.col - 1;
         const Tessel* t = (*b.listScipt)(r, c);
         if (margin) {
           if (b.map(r, c) || t != nullptr) {
-            return "margin not empty" + at;
+            return "margin not empty" + at();
           }
           continue;
         }
         if (t == nullptr || (*b.listTessel)(r, c)->GetComponent<Tessel>() != t) {
-          return "tile grids disagree" + at;
+          return "tile grids disagree" + at();
         }
         if (b.map(r, c) == t->isDie()) {
-          return "occupied flag does not match the tile's state" + at;
+          return "occupied flag does not match the tile's state" + at();
         }
         if (!t->isDie()) {
           if (t->row != r || t->col != c) {
-            return "live tile thinks it is elsewhere" + at;
+            return "live tile thinks it is elsewhere" + at();
           }
           ++faces[t->index];
         }
@@ -208,6 +170,64 @@ class BoardWorld {
   BoardSceneParts parts;
 
  private:
+  void Repair() {
+    const TypeAction& b = board();
+    Grid<bool> full(b.row, b.col, false);
+    Grid<bool> taken(b.row, b.col, false);
+    int face = 2000;
+    for (const auto& [p, q] : fixed_) {
+      Tile(p.R, p.C)->index = face;
+      Tile(q.R, q.C)->index = face;
+      taken(p.R, p.C) = true;
+      taken(q.R, q.C) = true;
+      ++face;
+    }
+    // Cells next to the margin first: they are the ones that link most easily, so they take
+    // partners from the inside.
+    std::vector<Vec2> cells;
+    std::vector<Vec2> inner;
+    for (int r = 1; r < b.row - 1; ++r) {
+      for (int c = 1; c < b.col - 1; ++c) {
+        full(r, c) = true;
+        if (taken(r, c)) {
+          continue;
+        }
+        const bool edge = r == 1 || c == 1 || r == b.row - 2 || c == b.col - 2;
+        (edge ? cells : inner).emplace_back(r, c);
+      }
+    }
+    cells.insert(cells.end(), inner.begin(), inner.end());
+    std::vector<bool> used(cells.size(), false);
+    face = 1000;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (used[i]) {
+        continue;
+      }
+      std::size_t partner = cells.size();
+      for (std::size_t j = cells.size() - 1; j > i; --j) {
+        if (used[j]) {
+          continue;
+        }
+        if (partner == cells.size()) {
+          partner = j;  // the fallback when every later cell links
+        }
+        if (FewestSegments(full, cells[i], cells[j]) == 0) {
+          partner = j;
+          break;
+        }
+      }
+      used[i] = true;
+      Tile(cells[i].R, cells[i].C)->index = face;
+      if (partner < cells.size()) {
+        used[partner] = true;
+        Tile(cells[partner].R, cells[partner].C)->index = face;
+      }
+      ++face;
+    }
+  }
+
+  std::vector<std::pair<Vec2, Vec2>> fixed_;
+
   static engine::Runtime::Config Config(std::uint64_t seed, const std::string& assets,
                                         engine::App* app) {
     engine::Runtime::Config config;

@@ -137,11 +137,13 @@ TEST_F(Hint, HintAndReshuffleAfterTheEndDoNothing) {
 }
 
 TEST_F(Hint, LevelEndHandsEveryMaterialBackAndStopsTheFlash) {
+  StandInLevelStart(1);  // the dealt faces, which the material cache knows
   w.Press(3, 3);
   w.Frames(10);
   ASSERT_GT(w.Tile(3, 3)->mat->GetFloat("_Value"), 0.0F);
   const std::size_t made = MatControl::MadeCount();
   board().SetMat();
+  const std::size_t tiles = static_cast<std::size_t>((board().row - 2) * (board().col - 2));
   EXPECT_EQ(w.Tile(3, 3)->mat->GetFloat("_Value"), 0.0F);
   w.Frames(10);
   EXPECT_EQ(w.Tile(3, 3)->mat->GetFloat("_Value"), 0.0F);
@@ -149,7 +151,7 @@ TEST_F(Hint, LevelEndHandsEveryMaterialBackAndStopsTheFlash) {
   for (const auto& list : MatControl::materials) {
     idle += list.size();
   }
-  EXPECT_EQ(idle, made);
+  EXPECT_EQ(idle, tiles);
   // The next deal takes them back instead of making new ones.
   StandInLevelStart(1);
   EXPECT_EQ(MatControl::MadeCount(), made);

@@ -89,6 +89,8 @@ TEST_F(LinkLine, ASecondDisplayIsCutShortByTheFirstOne) {
   w.Frames(30);
   Match({1, 1}, {1, 12});
   w.Frames(5);
+  EXPECT_TRUE(Piece(0).gameObject().activeSelf());
+  w.Frames(1);
   EXPECT_FALSE(Piece(0).gameObject().activeSelf());
 }
 

@@ -6,6 +6,8 @@
 
 #include "e2e/GameDriver.h"
 #include "e2e/Play.h"
+#include "level/CuberCreater.h"
+#include "platform/Render.h"
 #include "platform/Ui.h"
 #include "screens/BackGroundScript.h"
 #include "screens/InGameScript.h"
@@ -320,6 +322,30 @@ TEST(GameFlow, HomeScreenLinksAndExitGoToTheApplication) {
   game.TapAndSettle("StartGameScript/ExitClick");
   EXPECT_EQ(game.app.quitCalls, 1);
   EXPECT_TRUE(game.runtime().quitting());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameLayout, TheBoardSitsBetweenTheTopBarAndTheBannerAreaRightOfTheClock) {
+  GameDriver game;
+  game.StartLevelFromSelect(1);
+  game.Frames(120);  // every tile has landed
+  const engine::Camera& cam = *game.scene().mainCamera();
+  const CuberCreater& b = *MainObjControl::main->cubeCreater;
+  const engine::Point3 clock = cam.WorldToCanvas(GameDriver::timer().transform().position());
+  EXPECT_NEAR(clock.x, 29.0F, 1.0F);
+  EXPECT_NEAR(clock.y, 568.0F, 60.0F);
+  for (int r = 1; r < b.numberRow - 1; ++r) {
+    for (int c = 1; c < b.numberCol - 1; ++c) {
+      const engine::Point3 p = cam.WorldToCanvas(b.listTessel(r, c)->transform().position());
+      EXPECT_GT(p.x, 60.0F) << r << "," << c;  // clear of the clock
+      EXPECT_LT(p.x, 640.0F - 60.0F) << r << "," << c;
+      EXPECT_GT(p.y, 120.0F + 30.0F) << r << "," << c;            // below the top bar
+      EXPECT_LT(p.y, 1136.0F - 100.0F - 30.0F) << r << "," << c;  // above the banner area
+    }
+  }
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Input.h"
+#include "platform/Runtime.h"
+#include "platform/SceneObject.h"
 #include "platform/render/Framebuffer.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
@@ -85,6 +91,60 @@ TEST_F(SdlBackendTest, MouseAndKeysBecomeCanvasInputWithoutDoubles) {
   Push(quit);
   EXPECT_FALSE(backend.Poll(input));
   EXPECT_FALSE(backend.Poll(input));  // stays closed
+}
+
+}  // namespace
+
+namespace {
+
+// The mixer under the dummy audio driver: sources summed, clamped, copied to every channel.
+TEST(SdlAudioTest, MixesPlayingSourcesClampedIntoEveryChannel) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    GTEST_SKIP() << "no SDL audio here: " << SDL_GetError();
+  }
+  {
+    engine::SdlAudio audio;
+    std::string error;
+    if (!audio.Open(&error)) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      GTEST_SKIP() << "no audio device here: " << error;
+    }
+    engine::AudioClip loud;
+    loud.samples.assign(64, 0.5F);
+    engine::AudioClip quiet;
+    quiet.samples.assign(64, -0.1F);
+    {
+      engine::Runtime::Config config;
+      config.audio = &audio;
+      config.audioDevice = true;
+      engine::Runtime runtime(config);
+      engine::SceneObject& obj = runtime.scene().CreateObject("speaker");
+      auto& a = obj.AddComponent<engine::AudioSource>();
+      auto& b = obj.AddComponent<engine::AudioSource>();
+      a.setClip(&loud);
+      a.setVolume(4.0F);
+      a.setLoop(true);
+      b.setClip(&quiet);
+      a.Play();
+      b.Play();
+      constexpr int kFrames = 100;
+      std::vector<float> out(static_cast<std::size_t>(kFrames * audio.channels()), 9.0F);
+      audio.Lock();
+      audio.Fill(reinterpret_cast<std::uint8_t*>(out.data()),
+                 static_cast<int>(out.size() * sizeof(float)));
+      audio.Unlock();
+      const auto at = [&](int frame, int channel) {
+        return out[static_cast<std::size_t>(frame * audio.channels() + channel)];
+      };
+      for (int c = 0; c < audio.channels(); ++c) {
+        EXPECT_FLOAT_EQ(at(0, c), 1.0F);   // 2.0 - 0.1, clamped
+        EXPECT_FLOAT_EQ(at(80, c), 1.0F);  // the quiet clip has ended, the loud one loops
+      }
+      EXPECT_TRUE(a.isPlaying());
+      EXPECT_FALSE(b.isPlaying());
+    }
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Render.h"
 #include "platform/Resources.h"
@@ -169,10 +170,11 @@ TEST_F(RendererTest, TextureIsSampledWithVUpAndTimesTheColour) {
 }
 
 TEST_F(RendererTest, SelectedFaceIsClearlyBrighterAndWarmer) {
-  const engine::Texture* tex = MakeTexture(
-      4, 4, {0xFF806040U, 0xFF806040U, 0xFF806040U, 0xFF806040U, 0xFF806040U, 0xFF806040U,
-             0xFF806040U, 0xFF806040U, 0xFF806040U, 0xFF806040U, 0xFF806040U, 0xFF806040U,
-             0xFF806040U, 0xFF806040U, 0xFF806040U, 0xFF806040U});
+  const engine::Texture* tex =
+      MakeTexture(4, 4,
+                  {0xFF806040U, 0xFF806040U, 0xFF806040U, 0xFF806040U, 0xFF806040U, 0xFF806040U,
+                   0xFF806040U, 0xFF806040U, 0xFF806040U, 0xFF806040U, 0xFF806040U, 0xFF806040U,
+                   0xFF806040U, 0xFF806040U, 0xFF806040U, 0xFF806040U});
   auto& rest = NewMaterial("Unlit/TesselShader");
   rest.SetTexture("_MainTex", tex);
   auto& selected = NewMaterial("Unlit/TesselShader");
@@ -193,36 +195,70 @@ TEST_F(RendererTest, SelectedFaceIsClearlyBrighterAndWarmer) {
   EXPECT_NE(rim, lit);  // the border stands out too
 }
 
+TEST_F(RendererTest, SeeThroughTexelsOfAFaceBlendOverWhatLiesBehind) {
+  // Left column half-transparent white, right column opaque blue; a red quad behind it.
+  const engine::Texture* tex = MakeTexture(2, 1, {0x80FFFFFFU, 0xFFFF0000U});
+  auto& face = NewMaterial("Unlit/TesselShader");
+  face.SetTexture("_MainTex", tex);
+  auto& red = NewMaterial("Unlit/Color");
+  red.SetColor("_Color", {1, 0, 0, 1});
+  AddQuad({0, 0, 0}, face);  // listed first, nearer
+  AddQuad({0, 0, 3}, red).transform().setLocalScale({2, 2, 1});
+  renderer.Draw(scene);
+  const std::uint32_t left = At(Project({-0.8F, 0, 0}));
+  EXPECT_NEAR(Red(left), 255, 2);
+  EXPECT_NEAR(Green(left), 128, 3);
+  EXPECT_NEAR(Blue(left), 128, 3);
+  EXPECT_EQ(At(Project({0.8F, 0, 0})), kBlue);
+  EXPECT_EQ(At(Project({1.5F, 0, 0})), kRed);
+}
+
 struct FillCase {
   const char* name;
   engine::Image::Fill method;
   float amount;
   bool topLeft, topRight, bottomLeft, bottomRight;
+  int pixels;  // covered exactly once each
 };
 
 TEST_F(RendererTest, ImageFillShowsOnlyItsFraction) {
   const FillCase cases[] = {
-      {"full", engine::Image::Fill::None, 0.5F, true, true, true, true},
-      {"vertical half", engine::Image::Fill::Vertical, 0.5F, false, false, true, true},
-      {"horizontal half", engine::Image::Fill::Horizontal, 0.5F, true, false, true, false},
-      {"vertical above one", engine::Image::Fill::Vertical, 3.0F, true, true, true, true},
-      {"horizontal zero", engine::Image::Fill::Horizontal, 0.0F, false, false, false, false},
+      {"full", engine::Image::Fill::None, 0.5F, true, true, true, true, 200 * 100},
+      {"vertical half", engine::Image::Fill::Vertical, 0.5F, false, false, true, true, 200 * 50},
+      {"horizontal half", engine::Image::Fill::Horizontal, 0.5F, true, false, true, false,
+       100 * 100},
+      {"vertical above one", engine::Image::Fill::Vertical, 3.0F, true, true, true, true,
+       200 * 100},
+      {"horizontal zero", engine::Image::Fill::Horizontal, 0.0F, false, false, false, false, 0},
   };
   engine::SceneObject& canvas = AddCanvas();
   engine::SceneObject& element = AddElement(canvas);
   auto& image = element.AddComponent<engine::Image>();
-  image.color = {0, 1, 0, 1};
+  image.color = {0, 1, 0, 0.5F};  // see-through: a pixel drawn twice would show
   scene.FinishBuild(canvas);
+  // Half green over the background (8, 16, 32).
+  constexpr int kGreen = 128 + 16 / 2;
   for (const FillCase& c : cases) {
     image.fillMethod = c.method;
     image.fillAmount = c.amount;
     renderer.Draw(scene);
-    const auto shown = [&](int x, int y) { return At(x, y) == 0xFF00FF00U; };
+    const auto shown = [&](int x, int y) {
+      const std::uint32_t p = At(x, y);
+      return std::abs(static_cast<int>(Green(p)) - kGreen) <= 2 && Red(p) <= 5 &&
+             std::abs(static_cast<int>(Blue(p)) - 16) <= 2;
+    };
     EXPECT_EQ(shown(222, 520), c.topLeft) << c.name;
     EXPECT_EQ(shown(417, 520), c.topRight) << c.name;
     EXPECT_EQ(shown(222, 615), c.bottomLeft) << c.name;
     EXPECT_EQ(shown(417, 615), c.bottomRight) << c.name;
-    EXPECT_EQ(CountNotBackground(0, 0, 640, 510), 0) << c.name;
+    int covered = 0;
+    for (int y = 0; y < 1136; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        covered += shown(x, y) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(covered, c.pixels) << c.name;
+    EXPECT_EQ(CountNotBackground(0, 0, 640, 1136), c.pixels) << c.name;
   }
 }
 
@@ -247,8 +283,7 @@ TEST_F(RendererTest, HiddenOrDisabledImagesDrawNothing) {
       {"object inactive", [&](bool on) { element.SetActive(!on); }},
       {"parent inactive", [&](bool on) { group.SetActive(!on); }},
       {"component disabled", [&](bool on) { image.setEnabled(!on); }},
-      {"canvas disabled",
-       [&](bool on) { canvas.GetComponent<engine::Canvas>()->setEnabled(!on); }},
+      {"canvas disabled", [&](bool on) { canvas.GetComponent<engine::Canvas>()->setEnabled(!on); }},
       {"fully transparent", [&](bool on) { image.color.a = on ? 0.0F : 1.0F; }},
   };
   for (const Case& c : cases) {
@@ -297,6 +332,72 @@ TEST_F(RendererTest, TextDrawsInsideItsRectangleAndFollowsChanges) {
   EXPECT_GT(CountNotBackground(220, 518, 320, 618), CountNotBackground(320, 518, 420, 618));
 
   label.SetText("");
+  renderer.Draw(scene);
+  EXPECT_EQ(CountNotBackground(0, 0, 640, 1136), 0);
+}
+
+TEST_F(RendererTest, PictureIsTheSameWhateverTheNumberOfThreads) {
+  // Faces with see-through corners over a backdrop, a highlighted one, a see-through quad and
+  // interface elements: every pass and every band boundary.
+  std::vector<std::uint32_t> corners(16 * 16, 0xFF3080E0U);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      if ((x < 2 || x > 13) && (y < 2 || y > 13)) {
+        corners[static_cast<std::size_t>(y * 16 + x)] =
+            (x + y) % 2 == 0 ? 0x00000000U : 0x80FFFFFFU;
+      }
+    }
+  }
+  auto tex = std::make_unique<engine::Texture>();
+  tex->width = 16;
+  tex->height = 16;
+  tex->pixels = corners;
+  const engine::Texture* face = runtime.svc().resources->Add(std::move(tex));
+  auto& back = NewMaterial("Unlit/Color");
+  back.SetColor("_Color", {0.2F, 0.7F, 0.3F, 1});
+  AddQuad({0, 0, 5}, back).transform().setLocalScale({4, 6, 1});
+  for (int i = 0; i < 12; ++i) {
+    auto& mat = NewMaterial("Unlit/TesselShader");
+    mat.SetTexture("_MainTex", face);
+    mat.SetFloat("_Value", i == 5 ? 0.5F : 0.0F);
+    auto& r = AddQuad({-1.5F + static_cast<float>(i % 3) * 1.5F,
+                       -3.0F + static_cast<float>(i / 3) * 1.9F, static_cast<float>(i % 2)},
+                      mat);
+    r.transform().setLocalEulerAngles({20.0F, 10.0F * static_cast<float>(i), 5.0F});
+  }
+  auto& glass = NewMaterial("Unlit/Color");
+  glass.SetColor("_Color", {1, 1, 1, 0.4F});
+  AddQuad({0, 0, -2}, glass).transform().setLocalScale({2.5F, 1.2F, 1});
+  engine::SceneObject& canvas = AddCanvas();
+  auto& image = AddElement(canvas).AddComponent<engine::Image>();
+  image.sprite = face;
+  image.color = {1, 1, 1, 0.8F};
+  auto& label = AddElement(canvas).AddComponent<engine::Text>();
+  label.SetText("12\n34");
+  label.outline = {0, 0, 0, 1};
+  scene.FinishBuild(canvas);
+
+  renderer.Draw(scene);
+  for (const int threads : {1, 3, 4}) {
+    engine::SoftwareRenderer other(*runtime.svc().resources, threads);
+    other.Draw(scene);
+    EXPECT_EQ(other.frame().pixels, renderer.frame().pixels) << threads << " threads";
+  }
+}
+
+TEST_F(RendererTest, ToastShowsNearTheBottomForItsSecondsOfRealTime) {
+  renderer.ShowToast("Saved", 2.0);
+  renderer.Draw(scene);
+  EXPECT_GT(CountNotBackground(0, 800, 640, 1136), 1000);
+  EXPECT_EQ(CountNotBackground(0, 0, 640, 800), 0);
+  for (int i = 0; i < 110; ++i) {
+    runtime.Frame(1.0F / 60.0F);
+  }
+  renderer.Draw(scene);
+  EXPECT_GT(CountNotBackground(0, 800, 640, 1136), 1000);  // 1.83 s: still there
+  for (int i = 0; i < 11; ++i) {
+    runtime.Frame(1.0F / 60.0F);
+  }
   renderer.Draw(scene);
   EXPECT_EQ(CountNotBackground(0, 0, 640, 1136), 0);
 }

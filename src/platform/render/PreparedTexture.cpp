@@ -69,7 +69,8 @@ void MipLevel::FillBorder() {
   std::copy(Row(height - 1) - 1, Row(height - 1) + width + 1, Row(height) - 1);
 }
 
-void PreparedTexture::Build(int width, int height, const std::uint32_t* pixels, bool premultiplied) {
+void PreparedTexture::Build(int width, int height, const std::uint32_t* pixels,
+                            bool premultiplied) {
   levels.clear();
   opaque = true;
   if (width <= 0 || height <= 0 || pixels == nullptr) {
@@ -79,7 +80,8 @@ void PreparedTexture::Build(int width, int height, const std::uint32_t* pixels, 
   MipLevel& base = levels.emplace_back();
   base.Allocate(width, height);
   for (int y = 0; y < height; ++y) {
-    const std::uint32_t* in = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    const std::uint32_t* in =
+        pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     std::uint32_t* out = base.Row(y);
     for (int x = 0; x < width; ++x) {
       out[x] = premultiplied ? in[x] : PremultiplyTexel(in[x]);

@@ -66,16 +66,17 @@ using Bytes4 = std::uint8_t __attribute__((vector_size(4)));
 // Texel pairs (left, right) of the upper and the lower row, weighted by the 8-bit fractions
 // of the sample position.
 [[gnu::always_inline]] inline std::uint32_t BlendPairs(const std::uint32_t* upper,
-                                                       const std::uint32_t* lower,
-                                                       std::uint32_t fx, std::uint32_t fy) {
+                                                       const std::uint32_t* lower, std::uint32_t fx,
+                                                       std::uint32_t fy) {
   Bytes8 up;
   Bytes8 down;
   std::memcpy(&up, upper, sizeof up);
   std::memcpy(&down, lower, sizeof down);
   const auto wy = static_cast<std::uint16_t>(fy);
-  const Words8 column = (__builtin_convertvector(up, Words8) * static_cast<std::uint16_t>(256U - fy) +
-                         __builtin_convertvector(down, Words8) * wy) >>
-                        8;
+  const Words8 column =
+      (__builtin_convertvector(up, Words8) * static_cast<std::uint16_t>(256U - fy) +
+       __builtin_convertvector(down, Words8) * wy) >>
+      8;
   const auto l = static_cast<std::uint16_t>(256U - fx);
   const auto r = static_cast<std::uint16_t>(fx);
   const Words8 weighted = column * Words8{l, l, l, l, r, r, r, r};
@@ -107,9 +108,9 @@ inline std::uint32_t SampleClamped(const MipLevel& level, std::int64_t fu, std::
 [[gnu::always_inline]] inline std::uint32_t SampleInside(const std::uint32_t* origin,
                                                          std::size_t stride, std::int64_t fu,
                                                          std::int64_t fv) {
-  const std::uint32_t* p = origin + static_cast<std::ptrdiff_t>(fv >> 16) *
-                                        static_cast<std::ptrdiff_t>(stride) +
-                           static_cast<std::ptrdiff_t>(fu >> 16);
+  const std::uint32_t* p =
+      origin + static_cast<std::ptrdiff_t>(fv >> 16) * static_cast<std::ptrdiff_t>(stride) +
+      static_cast<std::ptrdiff_t>(fu >> 16);
   return BlendPairs(p, p + stride, static_cast<std::uint32_t>(fu >> 8) & 0xFFU,
                     static_cast<std::uint32_t>(fv >> 8) & 0xFFU);
 }
@@ -216,8 +217,8 @@ bool Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     const auto& levels = paint.texture->levels;
     const auto w0 = static_cast<float>(levels[0].width);
     const auto h0 = static_cast<float>(levels[0].height);
-    const float texelsPerPixel = std::sqrt(std::abs((pu.dx * w0) * (pv.dy * h0) -
-                                                    (pu.dy * w0) * (pv.dx * h0)));
+    const float texelsPerPixel =
+        std::sqrt(std::abs((pu.dx * w0) * (pv.dy * h0) - (pu.dy * w0) * (pv.dx * h0)));
     std::size_t level = 0;
     if (texelsPerPixel >= 2.0F && std::isfinite(texelsPerPixel)) {
       level = std::min(levels.size() - 1,

@@ -75,8 +75,8 @@ class Rasterizer {
     Plane color[4];
     const MipLevel* level = nullptr;
     std::uint32_t tint = 0xFFFFFFFFU;
-    std::uint32_t glowT = 0;  // highlight strength over the face, 0..256
-    std::uint32_t rimT = 0;   // highlight strength near the border, 0..256
+    std::uint32_t glowT = 0;   // highlight strength over the face, 0..256
+    std::uint32_t rimT = 0;    // highlight strength near the border, 0..256
     std::int64_t rimBand = 0;  // border width, 16.16 texels
     bool opaqueTint = false;   // the tint is plain white: texels are used as they are
     bool opaqueOnly = false;

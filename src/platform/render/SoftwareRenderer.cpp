@@ -19,7 +19,7 @@ namespace {
 constexpr int kToastFontSize = 30;
 constexpr float kToastPadding = 22.0F;
 constexpr float kToastCentreY = 1136.0F - 190.0F;  // pixels from the top
-constexpr double kToastFade = 0.25;                 // seconds of fading out at the end
+constexpr double kToastFade = 0.25;                // seconds of fading out at the end
 
 double Now() { return services().time != nullptr ? time().realtimeSinceStartup() : 0.0; }
 
@@ -32,8 +32,8 @@ Matrix4 WorldToCanvas(const Camera& cam, float width, float height) {
   const Point3 cy = inv.Rotate({0, 1, 0});
   const Point3 cz = inv.Rotate({0, 0, 1});
   const Point3 t = -inv.Rotate(pos);
-  const float cols[4][3] = {{cx.x, cx.y, cx.z}, {cy.x, cy.y, cy.z}, {cz.x, cz.y, cz.z},
-                            {t.x, t.y, t.z}};
+  const float cols[4][3] = {
+      {cx.x, cx.y, cx.z}, {cy.x, cy.y, cy.z}, {cz.x, cz.y, cz.z}, {t.x, t.y, t.z}};
   for (int c = 0; c < 4; ++c) {
     for (int r = 0; r < 3; ++r) {
       view.m[c * 4 + r] = cols[c][r];
@@ -71,10 +71,10 @@ SoftwareRenderer::Affine SoftwareRenderer::Affine::Then(const UiPlacement& p) co
 }
 
 SoftwareRenderer::SoftwareRenderer(Resources& resources, int threads)
-    : workers_(std::clamp(threads > 0 ? threads
-                                      : static_cast<int>(std::thread::hardware_concurrency()),
-                          1, kMaxThreads) -
-               1),
+    : workers_(
+          std::clamp(threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency()),
+                     1, kMaxThreads) -
+          1),
       text_(resources.FontPath()) {
   const std::size_t count =
       static_cast<std::size_t>(frame_.width) * static_cast<std::size_t>(frame_.height);
@@ -139,8 +139,8 @@ void SoftwareRenderer::DrawBand(void* self, int band) {
 
 void SoftwareRenderer::RecordMeshes(Scene& scene, const Camera& camera) {
   list_.UseDepth();
-  const Matrix4 worldToCanvas = WorldToCanvas(camera, static_cast<float>(frame_.width),
-                                              static_cast<float>(frame_.height));
+  const Matrix4 worldToCanvas =
+      WorldToCanvas(camera, static_cast<float>(frame_.width), static_cast<float>(frame_.height));
   items_.clear();
   const auto& renderers = scene.meshRenderers;
   for (std::size_t i = 0; i < renderers.size(); ++i) {
@@ -314,7 +314,7 @@ void SoftwareRenderer::RecordCanvas(Canvas& canvas, const Affine& toPixels) {
 }
 
 void SoftwareRenderer::RecordImage(const Image& image, const UiPlacement& place,
-                                 const Affine& toPixels) {
+                                   const Affine& toPixels) {
   Paint paint;
   paint.tint = pixel::Premultiplied(image.color);
   if (pixel::Alpha(paint.tint) == 0U) {
@@ -359,12 +359,13 @@ void SoftwareRenderer::RecordImage(const Image& image, const UiPlacement& place,
 }
 
 void SoftwareRenderer::RecordLabel(const Text& label, const UiPlacement& place,
-                                 const Affine& toPixels) {
+                                   const Affine& toPixels) {
   if (label.text().empty() || !(label.fontSize > 0.0F) || !(label.color.a > 0.0F)) {
     return;
   }
   // Rendered at the size it shows on screen; world canvases are scaled by the camera.
-  const float pixelsPerUnit = std::sqrt(std::abs(toPixels.a * toPixels.d - toPixels.b * toPixels.c));
+  const float pixelsPerUnit =
+      std::sqrt(std::abs(toPixels.a * toPixels.d - toPixels.b * toPixels.c));
   const float wanted = label.fontSize * pixelsPerUnit;
   if (!(wanted >= 1.0F)) {
     return;
@@ -386,8 +387,9 @@ void SoftwareRenderer::RecordLabel(const Text& label, const UiPlacement& place,
   float top = (place.y0 + place.y1 + h) * 0.5F;
   const Affine m = toPixels.Then(place);
   // Upright at one texel per pixel: land on whole pixels so the glyphs stay sharp.
-  if (std::abs(m.a * unitsPerTexel - 1.0F) < 1e-3F && std::abs(m.d * unitsPerTexel + 1.0F) < 1e-3F &&
-      std::abs(m.b) < 1e-4F && std::abs(m.c) < 1e-4F) {
+  if (std::abs(m.a * unitsPerTexel - 1.0F) < 1e-3F &&
+      std::abs(m.d * unitsPerTexel + 1.0F) < 1e-3F && std::abs(m.b) < 1e-4F &&
+      std::abs(m.c) < 1e-4F) {
     const Point2 corner = m.Map(left, top);
     left += std::round(corner.x) - corner.x;
     top -= std::round(corner.y) - corner.y;
@@ -400,7 +402,7 @@ void SoftwareRenderer::RecordLabel(const Text& label, const UiPlacement& place,
 }
 
 void SoftwareRenderer::RecordQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uvLo, Point2 uvHi,
-                                const Paint& paint) {
+                                  const Paint& paint) {
   RasterVertex q[4];
   const Point2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
   const Point2 uvs[4] = {{uvLo.x, uvLo.y}, {uvHi.x, uvLo.y}, {uvHi.x, uvHi.y}, {uvLo.x, uvHi.y}};
@@ -422,8 +424,8 @@ bool SoftwareRenderer::SaveScreenshot(const std::string& pngPath) const {
 
 void SoftwareRenderer::ShowToast(std::string text, double seconds) {
   if (text.empty() || !(seconds > 0.0) ||
-      !text_.Render(text, kToastFontSize, Text::Align::Center, Color{1, 1, 1, 1},
-                    Color{0, 0, 0, 0}, toast_)) {
+      !text_.Render(text, kToastFontSize, Text::Align::Center, Color{1, 1, 1, 1}, Color{0, 0, 0, 0},
+                    toast_)) {
     toastUntil_ = -1.0;
     return;
   }
@@ -444,7 +446,7 @@ void SoftwareRenderer::RecordToast() {
   Paint box;
   box.tint = pixel::Premultiplied({0.08F, 0.08F, 0.1F, 0.85F * fade});
   RecordQuad(pixels, {x0 - kToastPadding, y0 - kToastPadding * 0.6F},
-           {x0 + w + kToastPadding, y0 + h + kToastPadding * 0.6F}, {}, {}, box);
+             {x0 + w + kToastPadding, y0 + h + kToastPadding * 0.6F}, {}, {}, box);
   Paint label;
   label.texture = &toast_.texture;
   const std::uint32_t a = pixel::ToByte(fade);

@@ -54,9 +54,10 @@ void Stamp(const SDL_Surface* s, int left, int top, std::uint32_t color,
     if (by < 0 || by >= height) {
       continue;
     }
-    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                             static_cast<std::ptrdiff_t>(y) * s->pitch);
-    std::uint32_t* dst = buf.data() + static_cast<std::size_t>(by) * static_cast<std::size_t>(width);
+    const auto* src = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    std::uint32_t* dst =
+        buf.data() + static_cast<std::size_t>(by) * static_cast<std::size_t>(width);
     for (int x = 0; x < s->w; ++x) {
       const int bx = left + x;
       if (bx < 0 || bx >= width) {
@@ -191,8 +192,8 @@ bool TextCache::Render(std::string_view s, int pixelSize, Text::Align align, Col
     width = std::max(width, l.width);
   }
   const int lineSkip = std::max(1, TTF_FontLineSkip(font));
-  const int height = TTF_FontHeight(font) + 2 * border +
-                     lineSkip * (static_cast<int>(lines.size()) - 1);
+  const int height =
+      TTF_FontHeight(font) + 2 * border + lineSkip * (static_cast<int>(lines.size()) - 1);
   const bool drawn = width > 0 && height > 0;
   if (drawn) {
     scratch_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0U);
