@@ -313,6 +313,28 @@ TEST_F(RendererTest, RotatedAndScaledElementFollowsItsPlacement) {
   EXPECT_EQ(At(320, 568 - 76), kBackground);
 }
 
+TEST_F(RendererTest, WorldCanvasStandsInTheWorldOverTheMeshes) {
+  auto& red = NewMaterial("Unlit/Color");
+  red.SetColor("_Color", {1, 0, 0, 1});
+  AddQuad({0, 0, -5}, red);  // nearer than the canvas, still drawn under it
+  engine::SceneObject& root = scene.CreateUiObject("world", nullptr);
+  root.AddComponent<engine::Canvas>().mode = engine::Canvas::Mode::World;
+  root.transform().setLocalPosition({1, 0, 0});
+  root.transform().setSizeDelta({2, 2});
+  engine::SceneObject& element = scene.CreateUiObject("bar", &root.transform());
+  element.transform().setSizeDelta({1, 1});
+  element.AddComponent<engine::Image>().color = {0, 0, 1, 1};
+  scene.FinishBuild(root);
+  renderer.Draw(scene);
+  // One canvas unit is one world unit: the image covers x 0.5 .. 1.5, y -0.5 .. 0.5.
+  EXPECT_EQ(At(Project({1, 0, 0})), kBlue);
+  EXPECT_EQ(At(Project({0.6F, 0.4F, 0})), kBlue);
+  EXPECT_EQ(At(Project({1.4F, -0.4F, 0})), kBlue);
+  EXPECT_EQ(At(Project({0.4F, 0, 0})), kRed);
+  EXPECT_EQ(At(Project({1.6F, 0, 0})), kBackground);
+  EXPECT_EQ(At(Project({1.3F, 0.6F, 0})), kBackground);
+}
+
 TEST_F(RendererTest, TextDrawsInsideItsRectangleAndFollowsChanges) {
   engine::SceneObject& canvas = AddCanvas();
   engine::SceneObject& element = AddElement(canvas);

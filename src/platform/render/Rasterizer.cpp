@@ -315,14 +315,23 @@ bool Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
     span.v = ToFixed(s.v.At(xc, yc));
     span.du = ToFixed(s.u.dx);
     span.dv = ToFixed(s.v.dx);
-    if (nearest) {
-      passedOver |= DrawSpan<kDepth, Sampling::Nearest, kVertexColor, kHighlight>(s, span);
-      continue;
-    }
     // Texel coordinates are linear along the row: the ends bound the whole span.
     const std::int64_t steps = hi - lo;
     const std::int64_t uEnd = span.u + span.du * steps;
     const std::int64_t vEnd = span.v + span.dv * steps;
+    if (nearest) {
+      const std::int64_t texelRow = (span.v + 32768) >> 16;
+      const std::int64_t first = (std::min(span.u, uEnd) + 32768) >> 16;
+      const std::int64_t last = (std::max(span.u, uEnd) + 32768) >> 16;
+      if (texelRow == ((vEnd + 32768) >> 16) && texelRow >= 0 && texelRow < s.level->height &&
+          first >= 0 && last < s.level->width) {
+        span.texelRow = s.level->Row(static_cast<int>(texelRow));
+        passedOver |= DrawSpan<kDepth, Sampling::NearestInRow, kVertexColor, kHighlight>(s, span);
+      } else {
+        passedOver |= DrawSpan<kDepth, Sampling::Nearest, kVertexColor, kHighlight>(s, span);
+      }
+      continue;
+    }
     // Samples may reach into the one-texel border: from -1 to the size.
     const std::int64_t uMax = static_cast<std::int64_t>(s.level->width) << 16;
     const std::int64_t vMax = static_cast<std::int64_t>(s.level->height) << 16;

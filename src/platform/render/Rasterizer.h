@@ -3,7 +3,6 @@
 // alpha, mip levels), tinted, optionally with vertex colours, the selection highlight and a
 // depth buffer. Bands never share a pixel, so several can be drawn at once.
 #include <cstdint>
-#include <vector>
 
 #include "platform/Math.h"
 #include "platform/render/Framebuffer.h"

@@ -20,6 +20,8 @@ constexpr int kToastFontSize = 30;
 constexpr float kToastPadding = 22.0F;
 constexpr float kToastCentreY = 1136.0F - 190.0F;  // pixels from the top
 constexpr double kToastFade = 0.25;                // seconds of fading out at the end
+constexpr int kMaxThreads = 4;
+constexpr int kBandsWithHelpers = 16;
 
 double Now() { return services().time != nullptr ? time().realtimeSinceStartup() : 0.0; }
 
@@ -48,9 +50,6 @@ Matrix4 WorldToCanvas(const Camera& cam, float width, float height) {
   toCanvas.m[13] = height * 0.5F;
   return toCanvas * view;
 }
-
-constexpr int kMaxThreads = 4;
-constexpr int kBandsWithHelpers = 16;
 
 bool CameraUsable(const Camera* cam) {
   return cam != nullptr && cam->isActiveAndEnabled() && cam->orthographicSize > 0.0F &&
