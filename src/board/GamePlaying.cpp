@@ -572,8 +572,7 @@ void GamePlaying::drawALine() {
   StartCoroutine(SetLine(p1, p2, p3, p4));
 }
 
-void GamePlaying::PlacePiece(engine::SceneObject* piece, engine::Point3 a,
-                             engine::Point3 b) const {
+void GamePlaying::PlacePiece(engine::SceneObject* piece, engine::Point3 a, engine::Point3 b) const {
   if (piece == nullptr) {
     return;
   }

@@ -18,7 +18,9 @@ class Grid {
 
   [[nodiscard]] int rows() const { return rows_; }
   [[nodiscard]] int cols() const { return cols_; }
-  [[nodiscard]] bool Inside(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }
+  [[nodiscard]] bool Inside(int r, int c) const {
+    return r >= 0 && r < rows_ && c >= 0 && c < cols_;
+  }
 
   typename std::vector<T>::reference operator()(int r, int c) { return data_[Index(r, c)]; }
   typename std::vector<T>::const_reference operator()(int r, int c) const {

@@ -21,7 +21,8 @@ std::shared_ptr<engine::Mesh> CreaterMesh::CreateMesh(float width, float uvWidth
   const float h = width * 0.5F;
   mesh->vertices = {{-h, -h, 0.0F}, {-h, h, 0.0F}, {h, h, 0.0F}, {h, -h, 0.0F}};
   mesh->uv = {uvOffset, uvOffset + engine::Point2{0.0F, uvWidth},
-              uvOffset + engine::Point2{uvWidth, uvWidth}, uvOffset + engine::Point2{uvWidth, 0.0F}};
+              uvOffset + engine::Point2{uvWidth, uvWidth},
+              uvOffset + engine::Point2{uvWidth, 0.0F}};
   mesh->triangles = {0, 1, 2, 0, 2, 3};
   return mesh;
 }

@@ -24,7 +24,8 @@ void OrangeMest::Reset(const engine::Texture* tex) {
         continue;
       }
       const float z = engine::random().Range(-kDepthJitter, kDepthJitter);
-      piece->setLocalPosition({static_cast<float>(j - 1) * unit, static_cast<float>(i - 1) * unit, z});
+      piece->setLocalPosition(
+          {static_cast<float>(j - 1) * unit, static_cast<float>(i - 1) * unit, z});
       piece->setLocalScale({1.0F, 1.0F, 1.0F});
       if (listRender[k] != nullptr) {
         listRender[k]->material().SetTexture("_MainTex", tex);

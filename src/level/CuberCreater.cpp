@@ -63,8 +63,8 @@ void CuberCreater::InstantNewPKC(engine::Point3 pos, int row, int col) {
   engine::SceneObject& tile = scene().Instantiate(pkcTemplate);
   engine::Transform& t = tile.transform();
   t.setPosition(pos);
-  t.setLocalScale({GameDefine::tesselNormalScale, GameDefine::tesselNormalScale,
-                   GameDefine::tesselYScale});
+  t.setLocalScale(
+      {GameDefine::tesselNormalScale, GameDefine::tesselNormalScale, GameDefine::tesselYScale});
   t.setLocalEulerAngles({-90.0F, 0.0F, 0.0F});
   t.SetParent(&transform(), true);
   listTessel(row, col) = &tile;

@@ -94,8 +94,8 @@ std::shared_ptr<const engine::Mesh> MakeFace() {
 // A flat unit quad in its local x-y plane.
 std::shared_ptr<const engine::Mesh> MakeQuad() {
   auto mesh = std::make_shared<engine::Mesh>();
-  mesh->vertices = {{-0.5F, -0.5F, 0.0F}, {-0.5F, 0.5F, 0.0F}, {0.5F, 0.5F, 0.0F},
-                    {0.5F, -0.5F, 0.0F}};
+  mesh->vertices = {
+      {-0.5F, -0.5F, 0.0F}, {-0.5F, 0.5F, 0.0F}, {0.5F, 0.5F, 0.0F}, {0.5F, -0.5F, 0.0F}};
   mesh->uv = {{0.0F, 0.0F}, {0.0F, 1.0F}, {1.0F, 1.0F}, {1.0F, 0.0F}};
   mesh->triangles = {0, 1, 2, 0, 2, 3};
   return mesh;
@@ -186,9 +186,7 @@ TypeAction* Board() {
   return MainObjControl::main != nullptr ? MainObjControl::main->typeAction : nullptr;
 }
 
-void WriteCell(engine::JsonWriter& out, int r, int c) {
-  out.BeginArray().Int(r).Int(c).EndArray();
-}
+void WriteCell(engine::JsonWriter& out, int r, int c) { out.BeginArray().Int(r).Int(c).EndArray(); }
 
 void WriteMark(engine::JsonWriter& out, const std::optional<Vec2>& mark) {
   if (mark) {
@@ -220,16 +218,16 @@ BoardSceneParts BuildBoardScene(engine::Scene& scene, engine::Camera& camera,
   engine::SceneObject& bg = scene.CreateObject("BoardGrid");
   bg.transform().setLocalPosition({0.0F, -0.27F, 0.0F});
   bg.transform().setLocalEulerAngles({90.0F, 0.0F, 0.0F});
-  bg.transform().setLocalScale({static_cast<float>(kNumberRow - 2) + 0.4F,
-                                static_cast<float>(kNumberCol - 2) + 0.4F, 1.0F});
+  bg.transform().setLocalScale(
+      {static_cast<float>(kNumberRow - 2) + 0.4F, static_cast<float>(kNumberCol - 2) + 0.4F, 1.0F});
   auto& bgRenderer = bg.AddComponent<engine::MeshRenderer>();
   bgRenderer.sharedMesh = MakeQuad();
   const engine::Texture* bgPicture = engine::resources().LoadTexture("ui/board_bg.png");
   engine::Material bgLook(
       engine::Shader::Find(bgPicture != nullptr ? "Unlit/Texture" : "Unlit/Color"));
   bgLook.SetTexture("_MainTex", bgPicture);
-  bgLook.SetColor("_Color", bgPicture != nullptr ? engine::Color{}
-                                                 : engine::Color{0.1F, 0.12F, 0.2F, 0.6F});
+  bgLook.SetColor("_Color",
+                  bgPicture != nullptr ? engine::Color{} : engine::Color{0.1F, 0.12F, 0.2F, 0.6F});
   OwnLook(bgRenderer, bgLook);
   parts.bgGrid = &bg;
 

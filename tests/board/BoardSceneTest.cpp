@@ -94,8 +94,8 @@ TEST_F(BoardScene, DumpDescribesTheCellsTheSelectionAndTheHint) {
   board().Find();
   const Vec2 a = *board().found0;
   const std::string hinted = Dump();
-  EXPECT_NE(hinted.find("\"hint\":{\"found0\":[" + std::to_string(a.R) + "," +
-                        std::to_string(a.C) + "],\"found1\":["),
+  EXPECT_NE(hinted.find("\"hint\":{\"found0\":[" + std::to_string(a.R) + "," + std::to_string(a.C) +
+                        "],\"found1\":["),
             std::string::npos);
 }
 

@@ -159,9 +159,9 @@ struct PartCase {
 
 TEST(BurstPiece, EachPartShowsItsNinthAndAnyOtherValueTheTopRightOne) {
   const std::vector<PartCase> cases = {
-      {1, {0.0F, 0.0F}},     {2, {0.33F, 0.0F}},   {3, {0.66F, 0.0F}},
-      {4, {0.0F, 0.33F}},    {5, {0.33F, 0.33F}},  {8, {0.33F, 0.66F}},
-      {9, {0.66F, 0.66F}},   {0, {0.66F, 0.66F}},  {12, {0.66F, 0.66F}},
+      {1, {0.0F, 0.0F}},   {2, {0.33F, 0.0F}},  {3, {0.66F, 0.0F}},
+      {4, {0.0F, 0.33F}},  {5, {0.33F, 0.33F}}, {8, {0.33F, 0.66F}},
+      {9, {0.66F, 0.66F}}, {0, {0.66F, 0.66F}}, {12, {0.66F, 0.66F}},
   };
   for (const PartCase& t : cases) {
     const engine::Point2 got = CreaterMesh::OffsetOf(t.part);
@@ -172,8 +172,10 @@ TEST(BurstPiece, EachPartShowsItsNinthAndAnyOtherValueTheTopRightOne) {
 
 TEST(BurstPiece, MeshIsACentredSquareOfTwoTriangles) {
   const auto mesh = CreaterMesh::CreateMesh(0.33F, 0.33F, {0.33F, 0.66F});
-  const std::vector<engine::Point3> vertices = {
-      {-0.165F, -0.165F, 0.0F}, {-0.165F, 0.165F, 0.0F}, {0.165F, 0.165F, 0.0F}, {0.165F, -0.165F, 0.0F}};
+  const std::vector<engine::Point3> vertices = {{-0.165F, -0.165F, 0.0F},
+                                                {-0.165F, 0.165F, 0.0F},
+                                                {0.165F, 0.165F, 0.0F},
+                                                {0.165F, -0.165F, 0.0F}};
   const std::vector<engine::Point2> uv = {
       {0.33F, 0.66F}, {0.33F, 0.99F}, {0.66F, 0.99F}, {0.66F, 0.66F}};
   ASSERT_EQ(mesh->vertices.size(), 4U);

@@ -98,7 +98,8 @@ TEST(LevelDeal, NeverAsksForAFaceTheImageSetLacks) {
   int highest = 0;
   for (int level = 1; level <= 100; ++level) {
     w.creater().RandomMap(level);
-    highest = std::max(highest, *std::max_element(w.creater().pool.begin(), w.creater().pool.end()));
+    highest =
+        std::max(highest, *std::max_element(w.creater().pool.begin(), w.creater().pool.end()));
   }
   EXPECT_EQ(highest, 34);
 }
@@ -131,7 +132,8 @@ TEST(BoardLayout, TilesSitOnAUnitGridAtTheBoardsRestPositions) {
   EXPECT_EQ(creater.listPost(8, 12), (engine::Point3{3.5F, -0.1F, 5.5F}));
   for (int r = 0; r < creater.numberRow; ++r) {
     for (int c = 0; c < creater.numberCol; ++c) {
-      const bool margin = r == 0 || c == 0 || r == creater.numberRow - 1 || c == creater.numberCol - 1;
+      const bool margin =
+          r == 0 || c == 0 || r == creater.numberRow - 1 || c == creater.numberCol - 1;
       EXPECT_EQ(creater.listTessel(r, c) == nullptr, margin);
       if (!margin) {
         EXPECT_EQ(w.board().POS(r, c), creater.listPost(r, c));
@@ -156,7 +158,8 @@ TEST(BoardLayout, AWiderScreenStretchesTheBoardAndItsGridAlongXOnly) {
     EXPECT_EQ(w->parts.boardRoot->transform().localScale(), (engine::Point3{nb, 1.0F, 1.0F}));
     EXPECT_NEAR(w->parts.bgGrid->transform().localScale().x, 8.4F * nb, 1e-4F);
     EXPECT_NEAR(w->parts.bgGrid->transform().localScale().y, 12.4F, 1e-5F);
-    const float dz = w->Object(3, 5)->transform().position().z - w->Object(3, 4)->transform().position().z;
+    const float dz =
+        w->Object(3, 5)->transform().position().z - w->Object(3, 4)->transform().position().z;
     EXPECT_NEAR(dz, 1.0F, 1e-5F);
   }
 }

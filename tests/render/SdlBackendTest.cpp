@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@
 namespace {
 
 using Kind = engine::InputEvent::Kind;
+
+// The backend is tested on SDL's dummy drivers, whatever the environment names.
+const bool kDummyDrivers = [] {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  return true;
+}();
 
 // Opens the window under whatever video driver the environment names (the dummy one in
 // tests); skipped where SDL cannot start at all.

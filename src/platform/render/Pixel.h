@@ -9,9 +9,16 @@ namespace engine::pixel {
 inline constexpr std::uint32_t kRedBlue = 0x00FF00FFU;
 inline constexpr std::uint32_t kGreenAlpha = 0xFF00FF00U;
 
+// 0..1 to 0..255, rounded; out of range (and not-a-number) values are clamped.
 inline std::uint32_t ToByte(float v) {
-  const float c = v < 0.0F ? 0.0F : (v > 1.0F ? 1.0F : v);
-  return static_cast<std::uint32_t>(c * 255.0F + 0.5F);
+  if (!(v > 0.0F)) {
+    return 0U;
+  }
+  if (v >= 1.0F) {
+    return 255U;
+  }
+  // Positive here, so adding a half rounds.
+  return static_cast<std::uint32_t>(v * 255.0F + 0.5F);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 inline std::uint32_t Pack(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {

@@ -51,6 +51,9 @@ int Clamped(std::int64_t i, int size) {
 }
 
 std::int64_t ToFixed(float v) {
+  if (!(v == v)) {
+    return 0;  // not a number (a bad texture coordinate)
+  }
   return static_cast<std::int64_t>(std::clamp(v, -kCoordLimit, kCoordLimit) * kFixedOne);
 }
 
