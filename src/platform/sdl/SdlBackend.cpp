@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/Input.h"
 #include "platform/render/Framebuffer.h"
@@ -43,6 +45,13 @@ bool SdlBackend::Open(int windowWidth, int windowHeight, std::string* error) {
   }
   videoStarted_ = true;
   closed_ = false;
+  // Without a display SDL falls back to an invisible window; say so unless a driver was asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_SetError("no display found (is DISPLAY or WAYLAND_DISPLAY set?)");
+    return fail("cannot open the window");
+  }
   window_ = SDL_CreateWindow("Tessit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(1, windowWidth), std::max(1, windowHeight),
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
