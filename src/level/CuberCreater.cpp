@@ -130,6 +130,9 @@ void CuberCreater::ResetFromLevel(int currenrLevel) {
       tile->Reset();
       tile->SetFaceMat(MatControl::GetMat(face));
       obj->transform().setLocalPosition(kParked);
+      // A grow-in entrance cut off by a restart would otherwise leave the tile part-grown.
+      obj->transform().setLocalScale(
+          {GameDefine::tesselNormalScale, GameDefine::tesselNormalScale, GameDefine::tesselYScale});
       ++stt;
     }
   }

@@ -58,7 +58,7 @@ using engine::Texture;
 // ---- scene values -------------------------------------------------------------------------
 
 // Share of the view's width taken by the board: the rest leaves the timer bar its margin.
-constexpr float kBoardWidthShare = 0.82F;
+constexpr float kBoardWidthShare = 0.78F;
 constexpr float kTimerFillSeconds = 1.0F;
 // The timer bar's centre, in canvas pixels from the left edge of the view.
 constexpr float kTimerBarInset = 29.0F;

@@ -58,7 +58,7 @@ TEST(LevelDeal, WithNoMorePairsThanFacesNoFaceComesTwice) {
   }
 }
 
-TEST(LevelDeal, EveryTileIsFreeActiveParkedAndOnItsCellAfterAPlayedLevel) {
+TEST(LevelDeal, EveryTileIsFreeActiveParkedFullSizeAndOnItsCellAfterAPlayedLevel) {
   BoardWorld w;
   StandInLevelStart(3);
   // Play a little: matches, shifts, a reshuffle.
@@ -74,6 +74,8 @@ TEST(LevelDeal, EveryTileIsFreeActiveParkedAndOnItsCellAfterAPlayedLevel) {
   w.Frames(20);
   w.board().SetMat();
   w.board().Reset();
+  // A grow-in entrance cut off half way leaves a tile part-grown.
+  w.Object(2, 3)->transform().setLocalScale({0.1F, 0.1F, 0.03F});
   w.creater().ResetFromLevel(4);
   for (int r = 1; r < w.board().row - 1; ++r) {
     for (int c = 1; c < w.board().col - 1; ++c) {
@@ -82,6 +84,7 @@ TEST(LevelDeal, EveryTileIsFreeActiveParkedAndOnItsCellAfterAPlayedLevel) {
       EXPECT_TRUE(w.Object(r, c)->activeSelf());
       EXPECT_EQ(w.Object(r, c)->transform().localPosition(),
                 (engine::Point3{-100.0F, -100.0F, 0.0F}));
+      EXPECT_EQ(w.Object(r, c)->transform().localScale(), (engine::Point3{0.48F, 0.48F, 0.15F}));
       EXPECT_EQ(t->GetValue(), Vec2(r, c));
       EXPECT_EQ(w.Object(r, c)->name(), std::to_string(t->index));
       EXPECT_EQ(t->GetTexture(), MatControl::textures[static_cast<std::size_t>(t->index)]);
