@@ -400,7 +400,8 @@ void GamePlaying::Boom(engine::SceneObject* p1, engine::SceneObject* p2) {
 
 void GamePlaying::CheckGameOver() {
   ++number;
-  if (number < winValue) {
+  // A level lost while its last pair was bursting stays lost.
+  if (number < winValue || isGameOver) {
     return;
   }
   isGameOver = true;

@@ -1,5 +1,7 @@
 #include "level/MatControl.h"
 
+#include <algorithm>
+
 #include "platform/Resources.h"
 #include "platform/Services.h"
 
@@ -38,6 +40,10 @@ void MatControl::SetMat(engine::Material* mat, int number) {
   if (mat == nullptr || number < 0 || number >= static_cast<int>(materials.size())) {
     return;
   }
-  materials[number].push_back(mat);
+  // A material handed back twice would later be given to two tiles at once.
+  auto& idle = materials[number];
+  if (std::find(idle.begin(), idle.end(), mat) == idle.end()) {
+    idle.push_back(mat);
+  }
   mat->SetFloat("_Value", 0.0F);
 }

@@ -239,3 +239,17 @@ TEST_F(SmallBoard, AWeakerWinDoesNotLowerTheStoredRating) {
   EXPECT_EQ(wins, 1);
   EXPECT_EQ(Settings::GetStar(8), 3);
 }
+
+TEST_F(SmallBoard, ALevelLostWhileItsLastPairBurstsIsNotWonAfterwards) {
+  StandInLevelStart(8);
+  w.Frames(1);
+  board().outcome.getStar = [] { return 3; };
+  int wins = 0;
+  board().outcome.gameWin = [&wins](int /*stars*/) { ++wins; };
+  ClearBoard();
+  board().isGameOver = true;  // the clock ran out during the last 0.2 s
+  w.Frames(12);
+  EXPECT_EQ(board().number, board().winValue);
+  EXPECT_EQ(wins, 0);
+  EXPECT_FALSE(Settings::HasKey("star8"));
+}

@@ -46,3 +46,11 @@ TEST_F(Materials, HandedBackMaterialsReturnFirstInFirstOutThenNewOnes) {
   MatControl::SetMat(c, 3);
   EXPECT_NE(MatControl::GetMat(5), c);
 }
+
+TEST_F(Materials, AMaterialHandedBackTwiceIsStillGivenToOneTileOnly) {
+  engine::Material* a = MatControl::GetMat(6);
+  MatControl::SetMat(a, 6);
+  MatControl::SetMat(a, 6);
+  EXPECT_EQ(MatControl::GetMat(6), a);
+  EXPECT_NE(MatControl::GetMat(6), a);
+}
