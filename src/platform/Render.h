@@ -84,6 +84,9 @@ class MeshRenderer : public Component {
   Material& material();
   // Higher draws later among overlapping pieces of equal depth.
   int sortingOrder = 0;
+  // Drawn after every other piece, over them, without the depth test (markers such as the
+  // link line, which runs through the tiles it joins).
+  bool overlay = false;
   void OnCreated() override;
 
  private:

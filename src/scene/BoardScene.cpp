@@ -149,6 +149,8 @@ engine::Template LineTemplate() {
     auto& renderer = piece.AddComponent<engine::MeshRenderer>();
     renderer.sharedMesh = cube;
     renderer.sortingOrder = 2;
+    // The line runs through the cells of the tiles it joins: it is drawn over them.
+    renderer.overlay = true;
     engine::Material look(engine::Shader::Find("Unlit/Color"));
     look.SetColor("_Color", kLineColor);
     OwnLook(renderer, look);
@@ -174,6 +176,8 @@ engine::Template BoomTemplate() {
       engine::SceneObject& piece = scene.CreateObject("Piece", &root.transform());
       auto& renderer = piece.AddComponent<engine::MeshRenderer>();
       renderer.sortingOrder = 3;
+      // The pieces fly over the neighbouring tiles.
+      renderer.overlay = true;
       piece.AddComponent<CreaterMesh>().part = k + 1;
       burst.listTrans[k] = &piece.transform();
       burst.listRender[k] = &renderer;

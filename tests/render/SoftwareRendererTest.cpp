@@ -149,6 +149,17 @@ TEST_F(RendererTest, NearerQuadCoversFartherOneWhicheverIsDrawnFirst) {
   }
 }
 
+TEST_F(RendererTest, AnOverlayIsDrawnOverNearerPieces) {
+  auto& red = NewMaterial("Unlit/Color");
+  red.SetColor("_Color", {1, 0, 0, 1});
+  auto& blue = NewMaterial("Unlit/Color");
+  blue.SetColor("_Color", {0, 0, 1, 1});
+  AddQuad({0, 0, 5}, red).overlay = true;  // far behind the blue one
+  AddQuad({0, 0, 0}, blue);
+  renderer.Draw(scene);
+  EXPECT_EQ(At(Project({0, 0, 0})), kRed);
+}
+
 TEST_F(RendererTest, TextureIsSampledWithVUpAndTimesTheColour) {
   // Row 0 (top): red, green; row 1: blue, white.
   const engine::Texture* tex =

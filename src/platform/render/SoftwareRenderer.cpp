@@ -148,6 +148,9 @@ void SoftwareRenderer::RecordMeshes(Scene& scene, const Camera& camera) {
     if (!r->isActiveAndEnabled() || !r->sharedMesh || mat == nullptr || mat->shader() == nullptr) {
       continue;
     }
+    if (r->overlay) {
+      continue;  // drawn last, see below
+    }
     MeshItem item;
     item.renderer = r;
     item.order = r->sortingOrder;
@@ -180,6 +183,19 @@ void SoftwareRenderer::RecordMeshes(Scene& scene, const Camera& camera) {
     if (item.blended) {
       RecordMesh(item, worldToCanvas, item.solid ? Pass::RestOfSolid : Pass::Blended);
     }
+  }
+  // Overlays last, in scene order, over everything.
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    const MeshRenderer* r = renderers[i];
+    const Material* mat = r->sharedMaterial();
+    if (!r->overlay || !r->isActiveAndEnabled() || !r->sharedMesh || mat == nullptr ||
+        mat->shader() == nullptr) {
+      continue;
+    }
+    MeshItem item;
+    item.renderer = r;
+    item.index = static_cast<int>(i);
+    RecordMesh(item, worldToCanvas, Pass::Overlay);
   }
 }
 
@@ -239,6 +255,9 @@ void SoftwareRenderer::RecordMesh(MeshItem& item, const Matrix4& worldToCanvas, 
   paint.opaqueOnly = pass == Pass::Solid;
   // The second look at a solid piece skips the pixels it wrote itself.
   paint.depth = pass == Pass::RestOfSolid ? DepthTest::Nearer : DepthTest::NearerOrEqual;
+  if (pass == Pass::Overlay) {
+    paint.depth = DepthTest::None;
+  }
   const Matrix4 m = worldToCanvas * renderer.transform().localToWorld();
   const std::size_t count = mesh.vertices.size();
   verts_.resize(count);

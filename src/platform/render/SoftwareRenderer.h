@@ -74,6 +74,7 @@ class SoftwareRenderer {
     Solid,        // the fully opaque pixels, near to far
     RestOfSolid,  // the see-through pixels of a piece drawn in the first pass
     Blended,      // a piece faded as a whole
+    Overlay,      // markers drawn over everything, no depth test
   };
   struct TriangleDepth {
     float depth = 0.0F;
