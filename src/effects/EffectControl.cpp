@@ -167,3 +167,13 @@ float EffectControl::quartEaseInOut(float time) {
   const float w = u - 2.0F;
   return -0.5F * (w * w * w * w - 2.0F);
 }
+
+engine::Routine EffectControl::TapZoom(engine::Transform& trans, engine::Point3 from,
+                                       engine::Point3 to, float duration) {
+  float t = 0.0F;
+  while (t < duration) {
+    trans.setLocalScale(engine::lerp(from, to, t / duration));
+    t += engine::time().unscaledDeltaTime();
+    co_await engine::NextFrame{};
+  }
+}

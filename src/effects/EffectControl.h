@@ -72,6 +72,10 @@ class EffectControl {
   static engine::Routine RotateLocalZ(engine::SceneObject& obj, engine::Point3 to, float duration);
   // A wait on the real-time clock, meant to be awaited from another routine.
   static engine::Routine WaitForRealSeconds(float time);
+  // The half of a tap bounce: local scale from `from` toward `to` on unscaled time, written
+  // before each advance; it ends within one frame's step of `to` without a final write.
+  static engine::Routine TapZoom(engine::Transform& trans, engine::Point3 from, engine::Point3 to,
+                                 float duration);
 
   // Uniform in [-|range|, +|range|].
   static float RandomShakeRange(float range);

@@ -1,5 +1,6 @@
 #include "effects/OnClickCanvasButton.h"
 
+#include "effects/EffectControl.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
 #include "services/MainAudio.h"
@@ -21,22 +22,12 @@ void OnClickCanvasButton::OnTap() {
 engine::Routine OnClickCanvasButton::ButtonClick() {
   constexpr Point3 kOne{1.0F, 1.0F, 1.0F};
   running = true;
-  float currentTime = 0.0F;
-  while (currentTime < timeZoomOut) {
-    transform().setLocalScale(lerp(kOne, scaleZoom, currentTime / timeZoomOut));
-    currentTime += engine::time().unscaledDeltaTime();
-    co_await engine::NextFrame{};
-  }
+  co_await EffectControl::TapZoom(transform(), kOne, scaleZoom, timeZoomOut);
   onClick.Invoke();
   if (MainAudio::main != nullptr) {
     MainAudio::main->PlaySound(TypeAudio::SoundClick);
   }
-  currentTime = 0.0F;
-  while (currentTime < timeZoomIn) {
-    transform().setLocalScale(lerp(scaleZoom, kOne, currentTime / timeZoomIn));
-    currentTime += engine::time().unscaledDeltaTime();
-    co_await engine::NextFrame{};
-  }
+  co_await EffectControl::TapZoom(transform(), scaleZoom, kOne, timeZoomIn);
   co_await engine::WaitSeconds{kRestAfterBounce};
   running = false;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "effects/EffectControl.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -60,20 +61,10 @@ void ItemUnit::OnTap() {
 engine::Routine ItemUnit::ButtonClick() {
   MainCanvas::mainCanvas->selectLevelScript->isSelected = true;
   running = true;
-  float t = 0.0F;
-  while (t < timeZoomOut) {
-    transform().setLocalScale(engine::lerp(kOne, scaleZoom, t / timeZoomOut));
-    t += engine::time().unscaledDeltaTime();
-    co_await engine::NextFrame{};
-  }
+  co_await EffectControl::TapZoom(transform(), kOne, scaleZoom, timeZoomOut);
   MainCanvas::mainCanvas->startGameScript->StartPlayLevel(index);
   MainAudio::main->PlaySound(TypeAudio::SoundClick);
-  t = 0.0F;
-  while (t < timeZoomIn) {
-    transform().setLocalScale(engine::lerp(scaleZoom, kOne, t / timeZoomIn));
-    t += engine::time().unscaledDeltaTime();
-    co_await engine::NextFrame{};
-  }
+  co_await EffectControl::TapZoom(transform(), scaleZoom, kOne, timeZoomIn);
   co_await engine::WaitSeconds{kRestSeconds};
   running = false;
 }

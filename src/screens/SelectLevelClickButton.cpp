@@ -1,5 +1,6 @@
 #include "screens/SelectLevelClickButton.h"
 
+#include "effects/EffectControl.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
 #include "services/MainAudio.h"
@@ -21,19 +22,9 @@ void SelectLevelClickButton::OnTap() {
 
 engine::Routine SelectLevelClickButton::ButtonClick() {
   running = true;
-  float t = 0.0F;
-  while (t < timeZoomOut) {
-    transform().setLocalScale(engine::lerp(kOne, scaleZoom, t / timeZoomOut));
-    t += engine::time().unscaledDeltaTime();
-    co_await engine::NextFrame{};
-  }
+  co_await EffectControl::TapZoom(transform(), kOne, scaleZoom, timeZoomOut);
   MainAudio::main->PlaySound(TypeAudio::SoundClick);
-  t = 0.0F;
-  while (t < timeZoomIn) {
-    transform().setLocalScale(engine::lerp(scaleZoom, kOne, t / timeZoomIn));
-    t += engine::time().unscaledDeltaTime();
-    co_await engine::NextFrame{};
-  }
+  co_await EffectControl::TapZoom(transform(), scaleZoom, kOne, timeZoomIn);
   co_await engine::WaitSeconds{kRestSeconds};
   running = false;
 }
