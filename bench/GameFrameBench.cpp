@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "AllocCounter.h"
+#include "QuietApp.h"
 #include "board/TypeAction.h"
 #include "platform/Ads.h"
 #include "platform/HostBridge.h"
@@ -36,6 +37,7 @@ class Game {
     engine::Runtime::Config config;
     config.seed = 5;
     config.assetsDir = TESSIT_ASSETS_DIR;
+    config.app = &app_;
     config.ads = &ads_;
     config.host = &host_;
     runtime_ = std::make_unique<engine::Runtime>(config);
@@ -89,6 +91,7 @@ class Game {
   engine::Runtime& runtime() { return *runtime_; }
 
  private:
+  bench::QuietApp app_;
   engine::AdService ads_;
   engine::HostBridge host_;
   std::unique_ptr<engine::Runtime> runtime_;

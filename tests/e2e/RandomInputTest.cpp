@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/BoardInvariants.h"
 #include "e2e/GameDriver.h"
 #include "e2e/Play.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -18,46 +19,6 @@
 #include "tiles/Tessel.h"
 
 namespace {
-
-// What must hold of the board whatever the player does, while a level is on the screen (a
-// return home resets the controller but deals nothing until the next level).
-void CheckBoard(const TypeAction& b, bool dealt) {
-  ASSERT_NE(b.listScipt, nullptr);
-  int live = 0;
-  std::map<int, int> faces;
-  for (int r = 0; r < b.row; ++r) {
-    for (int c = 0; c < b.col; ++c) {
-      const bool margin = r == 0 || c == 0 || r == b.row - 1 || c == b.col - 1;
-      if (margin) {
-        ASSERT_FALSE(b.map(r, c)) << r << "," << c;
-        continue;
-      }
-      const Tessel* t = (*b.listScipt)(r, c);
-      ASSERT_NE(t, nullptr);
-      if (!dealt) {
-        continue;
-      }
-      const bool alive = t->State != Tessel::state::die;
-      ASSERT_EQ(b.map(r, c), alive) << r << "," << c;
-      if (alive) {
-        ASSERT_EQ(t->GetValue(), Vec2(r, c)) << r << "," << c;  // a live tile knows its cell
-        ++live;
-        ++faces[t->index];
-      }
-    }
-  }
-  if (!dealt) {
-    return;
-  }
-  ASSERT_EQ(live % 2, 0);
-  for (const auto& [face, n] : faces) {
-    ASSERT_EQ(n % 2, 0) << "face " << face;
-  }
-  ASSERT_LE(live + 2 * b.number, 2 * b.winValue);
-  if (b.pos1) {
-    ASSERT_TRUE(b.map(b.pos1->R, b.pos1->C));
-  }
-}
 
 // The stored progress only ever grows, and stays in range.
 struct ProgressWatch {
