@@ -4,6 +4,7 @@
 
 #include "board/TypeAction.h"
 #include "effects/BoomControl.h"
+#include "effects/TypeWater.h"
 #include "level/CuberCreater.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -297,6 +298,7 @@ void GamePlaying::SetMapValue(engine::SceneObject* pkc, int nRow, int nCol) {
   if (isGameOver || isPause || pkc == nullptr || !Inside(nRow, nCol)) {
     return;
   }
+  LandEntrance();
   engine::Transform& t = pkc->transform();
   const engine::Point3 rest = POS(nRow, nCol);
   t.setLocalPosition({rest.x, t.localPosition().y, rest.z});
@@ -513,6 +515,7 @@ void GamePlaying::Find() {
   if (isGameOver || listScipt == nullptr) {
     return;
   }
+  LandEntrance();
   PlaySound(TypeAudio::SoundFind);
   CheckAndSwapThings();
 }
@@ -521,6 +524,7 @@ void GamePlaying::ReNew() {
   if (isGameOver || listScipt == nullptr) {
     return;
   }
+  LandEntrance();
   PlaySound(TypeAudio::SoundRenew);
   ResetMap();
   pos1.reset();
@@ -607,5 +611,11 @@ engine::Routine GamePlaying::SetLine(engine::Point3 p1, engine::Point3 p2, engin
     if (piece != nullptr) {
       piece->SetActive(false);
     }
+  }
+}
+
+void GamePlaying::LandEntrance() {
+  if (MainObjControl::main != nullptr && MainObjControl::main->typeWater != nullptr) {
+    MainObjControl::main->typeWater->LandAll();
   }
 }

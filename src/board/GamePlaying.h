@@ -130,6 +130,8 @@ class GamePlaying : public engine::Component {
   [[nodiscard]] bool Inside(int r, int c) const { return r >= 0 && r < row && c >= 0 && c < col; }
 
  private:
+  // Tiles still flying in from the entrance land before the board moves any of them.
+  static void LandEntrance();
   // One random redistribution of the live tiles over the occupied cells.
   void Redistribute();
   void PlacePiece(engine::SceneObject* piece, engine::Point3 a, engine::Point3 b) const;

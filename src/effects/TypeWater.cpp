@@ -34,6 +34,7 @@ void TypeWater::AnimationTessel() {
   CopyBoard();
   // A pattern cut short by a restart must not open the gate or move tiles of the new deal.
   StopAllCoroutines();
+  flights_.clear();
   const int a = Settings::GetTypeMove();
   if (a >= kPatterns) {
     Settings::SetTypeMove(0);
@@ -80,8 +81,20 @@ void TypeWater::ForEachTile(F&& f) {
 
 void TypeWater::MoveHome(int r, int c, float duration) {
   if (engine::SceneObject* tile = Tile(r, c)) {
-    StartCoroutine(EffectControl::MoveLocal(*tile, listPost(r, c), duration, {}));
+    const engine::RoutineHandle tween =
+        StartCoroutine(EffectControl::MoveLocal(*tile, listPost(r, c), duration, {}));
+    flights_.push_back({tile, listPost(r, c), tween});
   }
+}
+
+void TypeWater::LandAll() {
+  for (const Flight& f : flights_) {
+    if (IsRunning(f.tween)) {
+      StopCoroutine(f.tween);
+      f.tile->transform().setLocalPosition(f.home);
+    }
+  }
+  flights_.clear();
 }
 
 void TypeWater::GrowHome(int r, int c) {

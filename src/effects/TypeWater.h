@@ -1,6 +1,8 @@
 #pragma once
 // The board entrance animations: seven patterns that bring freshly dealt tiles to their cells,
 // taken in turn from level to level. Each pattern opens the input gate when it ends.
+#include <vector>
+
 #include "board/Grid.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -20,6 +22,10 @@ class TypeWater : public engine::Component {
 
   // Copies the board, advances the stored pattern counter and starts the pattern it names.
   void AnimationTessel();
+  // Puts every tile still flying in on its cell at once. The gate opens while the last tiles
+  // are still on their way; the board calls this before it moves a tile (a press, a hint, a
+  // reshuffle), or the flight would drag the tile back to the cell it was dealt to.
+  void LandAll();
 
   engine::Routine Waiter0();
   engine::Routine Waiter1();
@@ -39,4 +45,11 @@ class TypeWater : public engine::Component {
   void ForEachTile(F&& f);
   void MoveHome(int r, int c, float duration);
   void GrowHome(int r, int c);
+
+  struct Flight {
+    engine::SceneObject* tile;
+    engine::Point3 home;
+    engine::RoutineHandle tween;
+  };
+  std::vector<Flight> flights_;
 };

@@ -242,6 +242,24 @@ TEST(GameFlow, PauseFreezesClockAndTilesAndItsButtonsWork) {
   EXPECT_FALSE(GameDriver::board().isPause);
 }
 
+TEST(GameFlow, AReshuffleRightAfterTheEntranceLeavesEveryTileOnItsCell) {
+  engine::MemoryPrefs prefs;
+  prefs.SetInt("typemove", 6);  // rows fly in along z and are still landing when input opens
+  GameDriver game({.prefs = &prefs});
+  game.StartLevelFromSelect(1);
+  std::string why;
+  ASSERT_TRUE(game.Tap("InGameScript/ReNew", &why)) << why;
+  game.Frames(60);
+  TypeAction& board = GameDriver::board();
+  for (int r = 1; r < board.row - 1; ++r) {
+    for (int c = 1; c < board.col - 1; ++c) {
+      const engine::Point3 at = (*board.listTessel)(r, c)->transform().localPosition();
+      EXPECT_NEAR(at.x, board.POS(r, c).x, 1e-4F) << r << "," << c;
+      EXPECT_NEAR(at.z, board.POS(r, c).z, 1e-4F) << r << "," << c;
+    }
+  }
+}
+
 TEST(GameFlow, BackKeyActsPerScreen) {
   GameDriver game;
   game.Frames(2);
