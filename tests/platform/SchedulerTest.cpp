@@ -14,7 +14,9 @@ constexpr float kDt = 1.0F / 60.0F;
 class Probe : public engine::Component {
  public:
   std::vector<std::string>* log = nullptr;
-  void Say(const std::string& s) { log->push_back(std::to_string(engine::time().frameCount()) + ":" + s); }
+  void Say(const std::string& s) {
+    log->push_back(std::to_string(engine::time().frameCount()) + ":" + s);
+  }
 
   engine::Routine Frames(std::string name, int n) {
     Say(name + " start");

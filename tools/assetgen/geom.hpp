@@ -15,8 +15,8 @@ inline constexpr float kPi = std::numbers::pi_v<float>;
 inline float deg(float d) { return d * kPi / 180.0f; }
 
 struct V2 {
-    float x = 0.0f;
-    float y = 0.0f;
+  float x = 0.0f;
+  float y = 0.0f;
 };
 
 inline V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
@@ -26,20 +26,20 @@ inline V2 operator*(float s, V2 a) { return {a.x * s, a.y * s}; }
 inline float dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
 inline float length(V2 a) { return std::sqrt(dot(a, a)); }
 inline V2 normalize(V2 a) {
-    const float l = length(a);
-    return l > 0.0f ? a * (1.0f / l) : V2{};
+  const float l = length(a);
+  return l > 0.0f ? a * (1.0f / l) : V2{};
 }
 // Rotates counter-clockwise by `a` radians.
 inline V2 rotate(V2 p, float a) {
-    const float c = std::cos(a), s = std::sin(a);
-    return {c * p.x - s * p.y, s * p.x + c * p.y};
+  const float c = std::cos(a), s = std::sin(a);
+  return {c * p.x - s * p.y, s * p.x + c * p.y};
 }
 inline V2 polar(float r, float a) { return {r * std::cos(a), r * std::sin(a)}; }
 
 inline float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 inline float smoothstep(float e0, float e1, float x) {
-    const float t = clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
+  const float t = clamp01((x - e0) / (e1 - e0));
+  return t * t * (3.0f - 2.0f * t);
 }
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 

@@ -13,34 +13,34 @@
 namespace ag {
 
 void save(const Image& img, const std::filesystem::path& path, FileList& written) {
-    std::filesystem::create_directories(path.parent_path());
-    if (!img.save_png(path)) throw std::runtime_error("cannot write " + path.string());
-    written.push_back(path);
+  std::filesystem::create_directories(path.parent_path());
+  if (!img.save_png(path)) throw std::runtime_error("cannot write " + path.string());
+  written.push_back(path);
 }
 
 }  // namespace ag
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path out = argv[1];
-    ag::FileList written;
-    try {
-        ag::make_faces(out / "Images", written);
-        ag::make_ui(out / "ui", written);
-        ag::make_sounds(out / "sounds", written);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "assetgen: %s\n", e.what());
-        return 1;
-    }
-    std::uintmax_t total = 0;
-    for (const auto& p : written) {
-        const auto size = std::filesystem::file_size(p);
-        total += size;
-        std::printf("%8ju  %s\n", size, p.string().c_str());
-    }
-    std::printf("%zu files, %ju bytes\n", written.size(), total);
-    return 0;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  ag::FileList written;
+  try {
+    ag::make_faces(out / "Images", written);
+    ag::make_ui(out / "ui", written);
+    ag::make_sounds(out / "sounds", written);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "assetgen: %s\n", e.what());
+    return 1;
+  }
+  std::uintmax_t total = 0;
+  for (const auto& p : written) {
+    const auto size = std::filesystem::file_size(p);
+    total += size;
+    std::printf("%8ju  %s\n", size, p.string().c_str());
+  }
+  std::printf("%zu files, %ju bytes\n", written.size(), total);
+  return 0;
 }

@@ -9,13 +9,31 @@
 namespace ag {
 
 enum class Symbol {
-    Circle, Square, Triangle, Diamond, Star, Heart, Hexagon, Plus, Moon, Ring,
-    Arrow, Bolt, Drop, Flower, Spade, House, Bell, Note, Sun, Key,
+  Circle,
+  Square,
+  Triangle,
+  Diamond,
+  Star,
+  Heart,
+  Hexagon,
+  Plus,
+  Moon,
+  Ring,
+  Arrow,
+  Bolt,
+  Drop,
+  Flower,
+  Spade,
+  House,
+  Bell,
+  Note,
+  Sun,
+  Key,
 };
 
 struct SymbolArt {
-    Sdf body;
-    Sdf accent;  // optional second-colour detail drawn over the body
+  Sdf body;
+  Sdf accent;  // optional second-colour detail drawn over the body
 };
 
 SymbolArt symbol_art(Symbol s);
