@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "AllocCounter.h"
-#include "QuietApp.h"
+#include "HeadlessGame.h"
 #include "board/TypeAction.h"
 #include "platform/Ads.h"
 #include "platform/HostBridge.h"
@@ -28,42 +28,20 @@
 
 namespace {
 
-constexpr float kDt = 1.0F / 60.0F;
+constexpr float kDt = bench::HeadlessGame::kDt;
 
 // A running game on the headless runtime with level 1 on the screen and input open.
-class Game {
+class Game : public bench::HeadlessGame {
  public:
-  Game() {
-    engine::Runtime::Config config;
-    config.seed = 5;
-    config.assetsDir = TESSIT_ASSETS_DIR;
-    config.app = &app_;
-    config.ads = &ads_;
-    config.host = &host_;
-    runtime_ = std::make_unique<engine::Runtime>(config);
-    ads_.Attach(*runtime_);
-    engine::InstallDesktopHost(host_, &runtime_->scene());
-    hooks_ = BuildMainScene(*runtime_);
+  Game() : HeadlessGame(5) {
     Frames(2);
     StartLevel();
-  }
-  ~Game() {
-    ads_.Shutdown();
-    runtime_.reset();
-  }
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      runtime_->Frame(kDt);
-    }
   }
   void StartLevel() {
     Settings::SetLevel(1);
     MainCanvas::mainCanvas->Reset(true);
     while (!MainState::allowButton) {
-      runtime_->Frame(kDt);
+      runtime().Frame(kDt);
     }
     Frames(120);  // the last entrance tweens have landed, the clock counts down
   }
@@ -83,19 +61,11 @@ class Game {
     }
     const Vec2 a = *board.HINT_POS0;
     const Vec2 b = *board.HINT_POS1;
-    hooks_.pressCell(a.R, a.C, nullptr);
-    runtime_->Frame(kDt);
-    hooks_.pressCell(b.R, b.C, nullptr);
+    hooks().pressCell(a.R, a.C, nullptr);
+    runtime().Frame(kDt);
+    hooks().pressCell(b.R, b.C, nullptr);
     return true;
   }
-  engine::Runtime& runtime() { return *runtime_; }
-
- private:
-  bench::QuietApp app_;
-  engine::AdService ads_;
-  engine::HostBridge host_;
-  std::unique_ptr<engine::Runtime> runtime_;
-  GameHooks hooks_;
 };
 
 void Report(benchmark::State& state, std::size_t allocsBefore, std::int64_t frames) {
@@ -135,7 +105,7 @@ BENCHMARK(BM_GameFrameRemoving)->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrameDrawn(benchmark::State& state) {
   Game game;
-  engine::SoftwareRenderer renderer(engine::resources());
+  engine::SoftwareRenderer& renderer = game.renderer();
   engine::Runtime& runtime = game.runtime();
   runtime.setDrawHook([&renderer, &runtime] { renderer.Draw(runtime.scene()); });
   game.Frames(60);

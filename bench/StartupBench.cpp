@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "QuietApp.h"
+#include "HeadlessGame.h"
 #include "board/TypeAction.h"
 #include "platform/Ads.h"
 #include "platform/HostBridge.h"
@@ -32,66 +32,9 @@
 
 namespace {
 
-constexpr float kDt = 1.0F / 60.0F;
+constexpr float kDt = bench::HeadlessGame::kDt;
 
-engine::AdService::Config OfflineAds() {
-  return {engine::AdService::Mode::Offline, engine::AdService::Delivery::Frames, 30, 0.5};
-}
-
-// The game as the program builds it, without a window: runtime, renderer, advertising
-// service, host bridge, main scene.
-class Session {
- public:
-  Session() {
-    engine::Runtime::Config config;
-    config.seed = 3;
-    config.assetsDir = TESSIT_ASSETS_DIR;
-    config.app = &app_;
-    config.ads = &ads_;
-    config.host = &host_;
-    runtime_ = std::make_unique<engine::Runtime>(config);
-    renderer_ = std::make_unique<engine::SoftwareRenderer>(*runtime_->svc().resources);
-    ads_.Attach(*runtime_);
-    engine::InstallDesktopHost(host_, &runtime_->scene());
-    hooks_ = BuildMainScene(*runtime_);
-  }
-  ~Session() {
-    ads_.Shutdown();
-    renderer_.reset();
-    runtime_.reset();
-  }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
-
-  engine::Runtime& runtime() { return *runtime_; }
-  engine::SoftwareRenderer& renderer() { return *renderer_; }
-  const GameHooks& hooks() const { return hooks_; }
-
-  // Runs frames until `done` holds, at most `limit`; the frames run, or -1.
-  template <class F>
-  int FramesUntil(F&& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) {
-        return i;
-      }
-      runtime_->Frame(kDt);
-    }
-    return done() ? limit : -1;
-  }
-  // Taps the named button as soon as nothing covers it; false when it never frees.
-  bool Tap(std::string_view name) {
-    engine::SceneObject* obj = runtime_->scene().FindByTapName(name);
-    return obj != nullptr && FramesUntil([&] { return runtime_->TapElement(*obj); }, 120) >= 0;
-  }
-
- private:
-  bench::QuietApp app_;
-  engine::AdService ads_{OfflineAds()};
-  engine::HostBridge host_;
-  std::unique_ptr<engine::Runtime> runtime_;
-  std::unique_ptr<engine::SoftwareRenderer> renderer_;
-  GameHooks hooks_;
-};
+using Session = bench::HeadlessGame;
 
 bool HomeShown() {
   return MainState::state == MainState::State::Home && MainCanvas::mainCanvas != nullptr &&
@@ -101,7 +44,7 @@ bool HomeShown() {
 void BM_StartupToHomeDrawn(benchmark::State& state) {
   int frames = 0;
   for (auto _ : state) {
-    auto session = std::make_unique<Session>();
+    auto session = std::make_unique<Session>(3);
     session->runtime().Frame(kDt);  // the main canvas preloads on its first frame
     frames = 1 + session->FramesUntil(HomeShown, 60);
     if (frames == 0) {
@@ -184,7 +127,7 @@ void BM_WholeGamePeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     ResetPeak();
     const double before = StatusBytes("VmRSS");
-    Session game;
+    Session game(3);
     bool ok = game.FramesUntil(HomeShown, 60) >= 0 && game.Tap("StartGameScript/ContinueClick");
     for (int level = 1; ok && level <= kLevels; ++level) {
       const WinScript& win = *MainCanvas::mainCanvas->winScript;
