@@ -1,7 +1,5 @@
 #include "platform/Scene.h"
 
-#include <functional>
-
 namespace engine {
 
 Scene::Scene() {
@@ -103,20 +101,23 @@ SceneObject* Scene::FindByTapName(std::string_view name) const {
   return nullptr;
 }
 
+namespace {
+SceneObject* FindBelow(Transform& t, std::string_view name) {
+  if (t.gameObject().name() == name) {
+    return &t.gameObject();
+  }
+  for (Transform* c : t.children()) {
+    if (SceneObject* found = FindBelow(*c, name)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
 SceneObject* Scene::Find(std::string_view name) const {
-  std::function<SceneObject*(Transform*)> visit = [&](Transform* t) -> SceneObject* {
-    if (t->gameObject().name() == name) {
-      return &t->gameObject();
-    }
-    for (Transform* c : t->children()) {
-      if (SceneObject* found = visit(c)) {
-        return found;
-      }
-    }
-    return nullptr;
-  };
   for (Transform* r : roots_) {
-    if (SceneObject* found = visit(r)) {
+    if (SceneObject* found = FindBelow(*r, name)) {
       return found;
     }
   }
