@@ -13,12 +13,14 @@
 #include <string_view>
 
 #include "platform/App.h"
+#include "platform/RuntimeConfig.h"
 
 namespace engine {
 
 namespace {
 
-constexpr std::string_view kHeader = "tessit-prefs 1";
+// The first line: the data folder's name, then the format's version.
+std::string Header() { return runtimeConfig().dataFolder + "-prefs 1"; }
 
 bool ValidKey(std::string_view key) {
   if (key.empty()) {
@@ -150,7 +152,7 @@ void FilePrefs::Load() {
     pos = complete ? nl + 1 : text.size();
     if (first) {
       first = false;
-      if (complete && line == kHeader) {
+      if (complete && line == Header()) {
         header = true;
         continue;
       }
@@ -178,7 +180,7 @@ void FilePrefs::Load() {
 
 bool FilePrefs::WriteFile(std::string* error) {
   buffer_.clear();
-  buffer_.append(kHeader);
+  buffer_.append(Header());
   buffer_ += '\n';
   for (const auto& [key, value] : values_) {
     // Keys the format cannot hold are not persisted.
@@ -248,7 +250,7 @@ std::string FilePrefs::DefaultPath() {
     }
     base = fs::path(home != nullptr ? home : ".") / ".local" / "share";
   }
-  const fs::path folder = base / "tessit";
+  const fs::path folder = base / runtimeConfig().dataFolder;
   std::error_code ec;
   fs::create_directories(folder, ec);
   return (folder / "prefs.txt").string();

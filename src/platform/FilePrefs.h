@@ -1,7 +1,7 @@
 #pragma once
-// The preference store kept in one small text file:
+// The preference store kept in one small text file, headed by the data folder's name:
 //
-//   tessit-prefs 1
+//   NAME-prefs 1
 //   level=4
 //   star3=2
 //
@@ -32,7 +32,8 @@ class FilePrefs : public Prefs {
   // Entries dropped by the last Load.
   [[nodiscard]] int droppedEntries() const { return dropped_; }
 
-  // $XDG_DATA_HOME/tessit/prefs.txt, else ~/.local/share/tessit/prefs.txt; creates the folder.
+  // $XDG_DATA_HOME/NAME/prefs.txt, else ~/.local/share/NAME/prefs.txt, NAME the configured
+  // data folder; creates the folder.
   static std::string DefaultPath();
 
  private:

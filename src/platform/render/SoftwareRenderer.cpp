@@ -6,6 +6,7 @@
 
 #include "platform/Render.h"
 #include "platform/Resources.h"
+#include "platform/RuntimeConfig.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
@@ -16,14 +17,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kToastFontSize = 30;
-constexpr float kToastPadding = 22.0F;
-constexpr float kToastCentreY = 1136.0F - 190.0F;  // pixels from the top
-constexpr double kToastFade = 0.25;                // seconds of fading out at the end
 constexpr int kMaxThreads = 4;
 constexpr int kBandsWithHelpers = 16;
-
-double Now() { return services().time != nullptr ? time().realtimeSinceStartup() : 0.0; }
 
 // World point to canvas pixels (x, y) and view depth (z), as Camera::WorldToCanvas.
 Matrix4 WorldToCanvas(const Camera& cam, float width, float height) {
@@ -75,6 +70,8 @@ SoftwareRenderer::SoftwareRenderer(Resources& resources, int threads)
                      1, kMaxThreads) -
           1),
       text_(resources.FontPath()) {
+  frame_.width = runtimeConfig().viewWidth;
+  frame_.height = runtimeConfig().viewHeight;
   const std::size_t count =
       static_cast<std::size_t>(frame_.width) * static_cast<std::size_t>(frame_.height);
   frame_.pixels.assign(count, pixel::Pack(0, 0, 0, 255));
@@ -123,7 +120,6 @@ void SoftwareRenderer::Draw(Scene& scene) {
       RecordCanvas(*canvas, screen);
     }
   }
-  RecordToast();
   for (auto& slots : bandSlots_) {
     slots.resize(static_cast<std::size_t>(list_.slots()));
   }
@@ -436,41 +432,8 @@ void SoftwareRenderer::RecordQuad(const Affine& m, Point2 lo, Point2 hi, Point2 
   list_.Triangle(q[0], q[2], q[3], p);
 }
 
-bool SoftwareRenderer::SaveScreenshot(const std::string& pngPath) const {
+bool SoftwareRenderer::SaveScreenshot(const std::string& pngPath) {
   return WritePng(pngPath, frame_.width, frame_.height, frame_.pixels.data());
-}
-
-void SoftwareRenderer::ShowToast(std::string text, double seconds) {
-  if (text.empty() || !(seconds > 0.0) ||
-      !text_.Render(text, kToastFontSize, Text::Align::Center, Color{1, 1, 1, 1}, Color{0, 0, 0, 0},
-                    toast_)) {
-    toastUntil_ = -1.0;
-    return;
-  }
-  toastUntil_ = Now() + seconds;
-}
-
-void SoftwareRenderer::RecordToast() {
-  const double left = toastUntil_ - Now();
-  if (!(left > 0.0) || toast_.width <= 0) {
-    return;
-  }
-  const float fade = left < kToastFade ? static_cast<float>(left / kToastFade) : 1.0F;
-  const Affine pixels;  // already in pixels
-  const float w = static_cast<float>(toast_.width);
-  const float h = static_cast<float>(toast_.height);
-  const float x0 = std::round((static_cast<float>(frame_.width) - w) * 0.5F);
-  const float y0 = std::round(kToastCentreY - h * 0.5F);
-  Paint box;
-  box.tint = pixel::Premultiplied({0.08F, 0.08F, 0.1F, 0.85F * fade});
-  RecordQuad(pixels, {x0 - kToastPadding, y0 - kToastPadding * 0.6F},
-             {x0 + w + kToastPadding, y0 + h + kToastPadding * 0.6F}, {}, {}, box);
-  Paint label;
-  label.texture = &toast_.texture;
-  const std::uint32_t a = pixel::ToByte(fade);
-  label.tint = pixel::Pack(a, a, a, a);
-  // In pixel space y runs down: the bitmap's top row (v = 1) goes to y0.
-  RecordQuad(pixels, {x0, y0}, {x0 + w, y0 + h}, {0.0F, 1.0F}, {1.0F, 0.0F}, label);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// Draws the whole 640 x 1136 view of a scene into memory: the board's meshes through the main
-// camera with a depth buffer, then world canvases, then screen canvases in sort order, then a
-// short message over everything. Shared by the window and the headless backend.
+// Draws the whole view of a scene into memory: the board's meshes through the main
+// camera with a depth buffer, then world canvases, then screen canvases in sort order. Shared by
+// the window and the headless backend.
 //
 // A frame is first recorded as a list of triangles, then drawn in bands of rows by the calling
 // thread and a few helpers; the picture does not depend on how many threads draw it.
@@ -16,6 +16,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/Rasterizer.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
 
@@ -31,20 +32,16 @@ class Scene;
 class Text;
 struct UiPlacement;
 
-class SoftwareRenderer {
+class SoftwareRenderer : public Renderer {
  public:
   // Opens the interface font through SDL2_ttf (no video needed). `threads` draw each frame
-  // (0: up to four, as the machine has cores).
+  // (0: up to four, as the machine has cores). The frame has the configured view size.
   explicit SoftwareRenderer(Resources& resources, int threads = 0);
-  ~SoftwareRenderer();
-  SoftwareRenderer(const SoftwareRenderer&) = delete;
-  SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+  ~SoftwareRenderer() override;
 
-  void Draw(Scene& scene);
+  void Draw(Scene& scene) override;
   [[nodiscard]] const Framebuffer& frame() const { return frame_; }
-  bool SaveScreenshot(const std::string& pngPath) const;
-  // A short message drawn over everything, centred near the bottom, for `seconds` of real time.
-  void ShowToast(std::string text, double seconds);
+  bool SaveScreenshot(const std::string& pngPath) override;
   [[nodiscard]] int threads() const { return workers_.helpers() + 1; }
 
  private:
@@ -89,7 +86,6 @@ class SoftwareRenderer {
   void RecordLabel(const Text& label, const UiPlacement& place, const Affine& toPixels);
   void RecordQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uvLo, Point2 uvHi,
                   const Paint& paint);
-  void RecordToast();
   static void DrawBand(void* self, int band);
 
   Framebuffer frame_;
@@ -103,8 +99,6 @@ class SoftwareRenderer {
   std::vector<MeshItem> items_;
   std::vector<RasterVertex> verts_;
   std::vector<TriangleDepth> order_;
-  TextBitmap toast_;
-  double toastUntil_ = -1.0;
 };
 
 }  // namespace engine
