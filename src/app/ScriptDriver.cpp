@@ -41,10 +41,14 @@ void ScriptDriver::Apply(const ScriptCommand& cmd) {
       }
       break;
     case ScriptCommand::Kind::Screenshot:
-      Screenshot(cmd.text);
+      if (!Screenshot(cmd.text)) {
+        outputFailed_ = true;
+      }
       break;
     case ScriptCommand::Kind::Dump:
-      WriteDump(cmd.text);
+      if (!WriteDump(cmd.text)) {
+        outputFailed_ = true;
+      }
       break;
     case ScriptCommand::Kind::Wait:
     case ScriptCommand::Kind::Quit:
@@ -78,22 +82,28 @@ const std::string& ScriptDriver::Dump() {
   return json_.str();
 }
 
-void ScriptDriver::WriteDump(const std::string& file) {
+bool ScriptDriver::WriteDump(const std::string& file) {
   const std::string& line = Dump();
   if (file.empty()) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
-    std::fflush(stdout);
-    return;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+      std::fprintf(stderr, "dump: cannot write to standard output: %s\n", std::strerror(errno));
+      std::clearerr(stdout);
+      return false;
+    }
+    return true;
   }
   std::FILE* out = std::fopen(file.c_str(), "we");
   if (out == nullptr) {
     std::fprintf(stderr, "dump: cannot write %s: %s\n", file.c_str(), std::strerror(errno));
-    return;
+    return false;
   }
-  std::fwrite(line.data(), 1, line.size(), out);
-  std::fputc('\n', out);
-  if (std::fclose(out) != 0) {
+  const bool written =
+      std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fputc('\n', out) != EOF;
+  if (std::fclose(out) != 0 || !written) {
     std::fprintf(stderr, "dump: cannot write %s\n", file.c_str());
+    return false;
   }
+  return true;
 }

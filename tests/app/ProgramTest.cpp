@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Script.h"
 #include "platform/FilePrefs.h"
 #include "platform/Json.h"
 #include "platform/Resources.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr const char* kBinary = TESSIT_BINARY_DIR "/tessit";
 constexpr int kTimeoutSeconds = 60;
+
+constexpr std::size_t LineReaderLimit() { return LineReader::kMaxLine; }
 
 struct RunResult {
   int status = -1;
@@ -254,6 +257,65 @@ TEST_F(ProgramTest, BadScriptLineStopsTheRunWithItsLineNumber) {
       << r.err;
   // Commands before the bad line were carried out.
   EXPECT_EQ(r.out.rfind("{\"frame\":2,", 0), 0U) << r.out;
+}
+
+TEST_F(ProgramTest, ScriptThatCannotBeReadStopsTheRunWithExitTwo) {
+  const RunResult r = Run({"--headless", "--script", dir_.string(), "--prefs", Prefs()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "script: cannot read " + dir_.string() + ": Is a directory\n");
+}
+
+TEST_F(ProgramTest, OverlongScriptLineStopsTheRunWithItsLineNumber) {
+  const std::string longLine(LineReaderLimit() + 1, 'w');
+  RunResult r =
+      Run({"--headless", "--script", Script("wait 1\n" + longLine + "\n"), "--prefs", Prefs()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "script:2: line longer than 65536 bytes\n");
+
+  r = Run({"--headless", "--script", "-", "--prefs", Prefs()}, "wait 1\ndump\n" + longLine);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("script:3: line longer than 65536 bytes\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.rfind("{\"frame\":1,", 0), 0U) << r.out;
+}
+
+TEST_F(ProgramTest, ScreenshotOrDumpThatCannotBeWrittenMakesTheRunExitOne) {
+  const std::string missing = (dir_ / "no-such-folder").string();
+  for (const std::string& command :
+       {"screenshot " + missing + "/shot.png", "dump " + missing + "/state.json"}) {
+    const RunResult r =
+        Run({"--headless", "--script", Script(command + "\nwait 1\ndump\n"), "--prefs", Prefs()});
+    EXPECT_EQ(r.status, 1) << command;
+    EXPECT_NE(r.err.find("cannot write " + missing), std::string::npos) << r.err;
+    // The run went on after the failed command.
+    EXPECT_EQ(r.out.rfind("{\"frame\":1,", 0), 0U) << r.out;
+  }
+}
+
+TEST_F(ProgramTest, HeadlessLinksAreWrittenToTheLogAndOpenNothing) {
+  // An opener on PATH that would leave a mark if it were started.
+  const fs::path bin = dir_ / "bin";
+  fs::create_directory(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << (dir_ / "opened").string()
+                                  << "'\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+  const std::string log = (dir_ / "log.txt").string();
+  const RunResult r = Run({"--headless", "--log", log, "--prefs", Prefs(), "--script",
+                           Script("wait 2\ntap StartGameScript/RateClick\nwait 20\n"
+                                  "tap StartGameScript/MoreClick\nwait 20\n"
+                                  "tap StartGameScript/FbClick\nwait 20\n")});
+  ::setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string logged = ReadFile(log);
+  for (const char* url : {"open url: https://play.google.com/store/apps/details?id=",
+                          "open url: https://play.google.com/store/apps/developer?id=",
+                          "open url: https://www.facebook.com/"}) {
+    EXPECT_NE(logged.find(url), std::string::npos) << url << "\n" << logged;
+  }
+  // An opener started just before the exit gets a moment to show itself.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(fs::exists(dir_ / "opened")) << ReadFile(dir_ / "opened");
 }
 
 TEST_F(ProgramTest, TapOnAMissingElementSaysSoAndTheRunGoesOn) {
