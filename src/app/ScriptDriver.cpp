@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Runtime.h"
+#include "platform/Ui.h"
 #include "platform/render/SoftwareRenderer.h"
 
 ScriptDriver::ScriptDriver(engine::Runtime& runtime, const GameHooks& hooks,
@@ -73,6 +74,7 @@ const std::string& ScriptDriver::Dump() {
   if (hooks_.dump) {
     hooks_.dump(json_);
   }
+  WriteButtons();
   json_.Key("prefs").BeginObject();
   for (const auto& [key, value] : runtime_.svc().prefs->entries()) {
     json_.Key(key).Int(value);
@@ -80,6 +82,26 @@ const std::string& ScriptDriver::Dump() {
   json_.EndObject();
   json_.EndObject();
   return json_.str();
+}
+
+void ScriptDriver::WriteButtons() {
+  json_.Key("buttons").BeginObject();
+  for (const auto& [name, element] : runtime_.scene().tapNames()) {
+    if (!element->activeInHierarchy()) {
+      continue;
+    }
+    const engine::Image* image = element->GetComponent<engine::Image>();
+    if (image != nullptr && (!image->isActiveAndEnabled() || !image->raycastTarget)) {
+      continue;
+    }
+    engine::UiPlacement place;
+    if (!engine::UiLayout::Place(*element, place)) {
+      continue;
+    }
+    const engine::Point2 centre = engine::UiLayout::ToScreen(place.Center());
+    json_.Key(name).BeginArray().Float(centre.x).Float(centre.y).EndArray();
+  }
+  json_.EndObject();
 }
 
 bool ScriptDriver::WriteDump(const std::string& file) {

@@ -26,11 +26,13 @@ class ScriptDriver {
   [[nodiscard]] bool outputFailed() const { return outputFailed_; }
   // Draws the current frame into a PNG; false (said on stderr) when it cannot be written.
   bool Screenshot(const std::string& path);
-  // One line of JSON: frame, timeScale, the game's fields, prefs.
+  // One line of JSON: frame, timeScale, the game's fields, the shown buttons, prefs.
   const std::string& Dump();
 
  private:
   bool WriteDump(const std::string& file);
+  // Every tap name whose element is shown and takes taps, with the view point of its centre.
+  void WriteButtons();
 
   engine::Runtime& runtime_;
   const GameHooks& hooks_;
