@@ -42,6 +42,10 @@ bool FrameLoop::End(Ending ending) {
       !driver_.Screenshot(limits_.screenshot)) {
     status_ = 1;
   }
+  // A picture or a dump the script asked for could not be written.
+  if (status_ == 0 && driver_.outputFailed()) {
+    status_ = 1;
+  }
   return false;
 }
 

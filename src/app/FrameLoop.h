@@ -44,7 +44,8 @@ class FrameLoop {
   bool Step();
   // Steps, waiting for each next frame, until the run is over; returns status().
   int Run();
-  // The exit status: 0, 1 (a picture could not be written) or 2 (a bad script line).
+  // The exit status: 0, 1 (a picture or a dump could not be written) or 2 (a bad script
+  // line).
   [[nodiscard]] int status() const { return status_; }
   [[nodiscard]] bool over() const { return over_; }
   [[nodiscard]] ScriptDriver& driver() { return driver_; }

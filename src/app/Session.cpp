@@ -31,6 +31,8 @@ Session::Session(const Options& options, bool realTime)
       prefs_(options.prefsFile.empty() ? engine::FilePrefs::DefaultPath() : options.prefsFile,
              &app_),
       ads_(AdConfig(options, realTime)) {
+  // A headless run (tests, CI) must never open a browser.
+  app_.setStartsOpener(realTime);
   prefs_.Load();
 }
 

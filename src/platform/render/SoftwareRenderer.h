@@ -34,7 +34,7 @@ struct UiPlacement;
 
 class SoftwareRenderer : public Renderer {
  public:
-  // Opens the interface font through SDL2_ttf (no video needed). `threads` draw each frame
+  // Opens the interface font (TrueType, read from its file). `threads` draw each frame
   // (0: up to four, as the machine has cores). The frame has the configured view size.
   explicit SoftwareRenderer(Resources& resources, int threads = 0);
   ~SoftwareRenderer() override;
