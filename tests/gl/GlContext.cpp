@@ -28,6 +28,16 @@ GlContext* GlContext::Get(std::string* why) {
   return &context;
 }
 
+GlContext::~GlContext() {
+  if (context_ != nullptr) {
+    SDL_GL_DeleteContext(context_);
+  }
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+  }
+  SDL_Quit();
+}
+
 bool GlContext::Open(std::string* why) {
   (void)kDriverKept;
   // Whatever the environment names (CI asks for the dummy driver): no display, Mesa's EGL.

@@ -9,11 +9,15 @@
 
 class GlContext {
  public:
+  GlContext(const GlContext&) = delete;
+  GlContext& operator=(const GlContext&) = delete;
   // nullptr (with the reason) when this machine has no GL to offer.
   static GlContext* Get(std::string* why);
   const engine::GlApi& gl() const { return gl_; }
+  ~GlContext();
 
  private:
+  GlContext() = default;
   bool Open(std::string* why);
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
