@@ -39,6 +39,8 @@ class Session {
         prefs_(options.prefsFile.empty() ? engine::FilePrefs::DefaultPath() : options.prefsFile,
                &app_),
         ads_(AdConfig(options, window)) {
+    // A headless run (tests, CI) must never open a browser.
+    app_.setStartsOpener(window);
     prefs_.Load();
   }
 
@@ -148,6 +150,9 @@ int Headless(const Options& options, ScriptSource& script) {
   if (status == 0 && !options.screenshot.empty() && !driver.Screenshot(options.screenshot)) {
     status = 1;
   }
+  if (status == 0 && driver.outputFailed()) {
+    status = 1;
+  }
   session.Finish();
   return status;
 }
@@ -218,6 +223,9 @@ int Window(const Options& options, ScriptSource& script) {
     const double now = backend.Now();
     dt = std::clamp(static_cast<float>(now - last), 0.0F, kMaxFrameTime);
     last = now;
+  }
+  if (status == 0 && driver.outputFailed()) {
+    status = 1;
   }
   session.Finish();
   return status;

@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -7,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "app/CommandLine.h"
 
@@ -171,54 +171,92 @@ LineParse ParseScriptLine(std::string_view line, ScriptCommand& out, std::string
 }
 
 bool LoadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  out.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = "script: cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
-  out.clear();
+  LineReader reader(fd);
   std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
+  bool ok = true;
+  for (bool more = true; more && ok;) {
+    switch (reader.Next(line, true)) {
+      case LineReader::Status::Line:
+        break;
+      case LineReader::Status::End:
+      case LineReader::Status::Pending:
+        more = false;
+        continue;
+      case LineReader::Status::TooLong:
+        error = reader.TooLongMessage();
+        ok = false;
+        continue;
+      case LineReader::Status::Error:
+        error = "script: cannot read " + path + ": " + reader.error();
+        ok = false;
+        continue;
+    }
     ScriptCommand cmd;
     std::string why;
     switch (ParseScriptLine(line, cmd, why)) {
       case LineParse::Command:
-        cmd.line = number;
+        cmd.line = reader.lineNumber();
         out.push_back(std::move(cmd));
         break;
       case LineParse::Skip:
         break;
       case LineParse::Error:
-        error = "script:" + std::to_string(number) + ": " + why;
-        return false;
+        error = "script:" + std::to_string(reader.lineNumber()) + ": " + why;
+        ok = false;
+        break;
     }
   }
-  return true;
+  ::close(fd);
+  return ok;
 }
 
-bool LineReader::TakeLine(std::string& line) {
-  const std::size_t nl = buffer_.find('\n');
+std::string LineReader::TooLongMessage() const {
+  return "script:" + std::to_string(lineNumber_ + 1) + ": line longer than " +
+         std::to_string(maxLine_) + " bytes";
+}
+
+LineReader::Take LineReader::TakeLine(std::string& line) {
+  // The search resumes where the last one stopped, so a long line is not scanned again after
+  // every read.
+  const std::size_t nl = buffer_.find('\n', start_ + scanned_);
   if (nl == std::string::npos) {
-    if (eof_ && !buffer_.empty()) {
-      line.swap(buffer_);
-      buffer_.clear();
-      ++lineNumber_;
-      return true;
+    scanned_ = buffer_.size() - start_;
+    if (scanned_ > maxLine_) {
+      return Take::TooLong;
     }
-    return false;
+    if (!eof_ || scanned_ == 0) {
+      return Take::None;
+    }
+  } else if (nl - start_ > maxLine_) {
+    return Take::TooLong;
   }
-  line.assign(buffer_, 0, nl);
-  buffer_.erase(0, nl + 1);
+  const std::size_t end = nl == std::string::npos ? buffer_.size() : nl;
+  line.assign(buffer_, start_, end - start_);
+  start_ = nl == std::string::npos ? end : nl + 1;
+  scanned_ = 0;
   ++lineNumber_;
-  return true;
+  return Take::Line;
 }
 
 LineReader::Status LineReader::Next(std::string& line, bool block) {
   for (;;) {
-    if (TakeLine(line)) {
-      return Status::Line;
+    if (failed_) {
+      return Status::Error;
+    }
+    switch (TakeLine(line)) {
+      case Take::Line:
+        return Status::Line;
+      case Take::TooLong:
+        eof_ = true;
+        return Status::TooLong;
+      case Take::None:
+        break;
     }
     if (eof_) {
       return Status::End;
@@ -229,11 +267,17 @@ LineReader::Status LineReader::Next(std::string& line, bool block) {
       if (errno == EINTR) {
         continue;
       }
-      eof_ = true;
+      failed_ = true;
+      error_ = std::strerror(errno);
       continue;
     }
     if (ready == 0) {
       return Status::Pending;
+    }
+    // Drop what was handed out before the buffer grows.
+    if (start_ > 0) {
+      buffer_.erase(0, start_);
+      start_ = 0;
     }
     char buf[4096];
     const ssize_t got = ::read(fd_, buf, sizeof buf);
@@ -241,7 +285,8 @@ LineReader::Status LineReader::Next(std::string& line, bool block) {
       if (errno == EINTR || errno == EAGAIN) {
         continue;
       }
-      eof_ = true;
+      failed_ = true;
+      error_ = std::strerror(errno);
     } else if (got == 0) {
       eof_ = true;
     } else {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Runtime.h"
+#include "platform/Ui.h"
 #include "platform/render/SoftwareRenderer.h"
 
 ScriptDriver::ScriptDriver(engine::Runtime& runtime, const GameHooks& hooks,
@@ -41,10 +42,14 @@ void ScriptDriver::Apply(const ScriptCommand& cmd) {
       }
       break;
     case ScriptCommand::Kind::Screenshot:
-      Screenshot(cmd.text);
+      if (!Screenshot(cmd.text)) {
+        outputFailed_ = true;
+      }
       break;
     case ScriptCommand::Kind::Dump:
-      WriteDump(cmd.text);
+      if (!WriteDump(cmd.text)) {
+        outputFailed_ = true;
+      }
       break;
     case ScriptCommand::Kind::Wait:
     case ScriptCommand::Kind::Quit:
@@ -69,6 +74,7 @@ const std::string& ScriptDriver::Dump() {
   if (hooks_.dump) {
     hooks_.dump(json_);
   }
+  WriteButtons();
   json_.Key("prefs").BeginObject();
   for (const auto& [key, value] : runtime_.svc().prefs->entries()) {
     json_.Key(key).Int(value);
@@ -78,22 +84,48 @@ const std::string& ScriptDriver::Dump() {
   return json_.str();
 }
 
-void ScriptDriver::WriteDump(const std::string& file) {
+void ScriptDriver::WriteButtons() {
+  json_.Key("buttons").BeginObject();
+  for (const auto& [name, element] : runtime_.scene().tapNames()) {
+    if (!element->activeInHierarchy()) {
+      continue;
+    }
+    const engine::Image* image = element->GetComponent<engine::Image>();
+    if (image != nullptr && (!image->isActiveAndEnabled() || !image->raycastTarget)) {
+      continue;
+    }
+    engine::UiPlacement place;
+    if (!engine::UiLayout::Place(*element, place)) {
+      continue;
+    }
+    const engine::Point2 centre = engine::UiLayout::ToScreen(place.Center());
+    json_.Key(name).BeginArray().Float(centre.x).Float(centre.y).EndArray();
+  }
+  json_.EndObject();
+}
+
+bool ScriptDriver::WriteDump(const std::string& file) {
   const std::string& line = Dump();
   if (file.empty()) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
-    std::fflush(stdout);
-    return;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+      std::fprintf(stderr, "dump: cannot write to standard output: %s\n", std::strerror(errno));
+      std::clearerr(stdout);
+      return false;
+    }
+    return true;
   }
   std::FILE* out = std::fopen(file.c_str(), "we");
   if (out == nullptr) {
     std::fprintf(stderr, "dump: cannot write %s: %s\n", file.c_str(), std::strerror(errno));
-    return;
+    return false;
   }
-  std::fwrite(line.data(), 1, line.size(), out);
-  std::fputc('\n', out);
-  if (std::fclose(out) != 0) {
+  const bool written =
+      std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fputc('\n', out) != EOF;
+  if (std::fclose(out) != 0 || !written) {
     std::fprintf(stderr, "dump: cannot write %s\n", file.c_str());
+    return false;
   }
+  return true;
 }

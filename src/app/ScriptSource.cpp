@@ -32,6 +32,14 @@ ScriptSource::Status ScriptSource::Next(ScriptCommand& out, bool block, std::str
         return Status::End;
       case LineReader::Status::Line:
         break;
+      case LineReader::Status::TooLong:
+        error = stdin_->TooLongMessage();
+        ended_ = true;
+        return Status::Error;
+      case LineReader::Status::Error:
+        error = "script: cannot read standard input: " + stdin_->error();
+        ended_ = true;
+        return Status::Error;
     }
     std::string why;
     switch (ParseScriptLine(line_, out, why)) {

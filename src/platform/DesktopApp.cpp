@@ -105,6 +105,10 @@ bool DesktopApp::OpenUrl(std::string_view url) {
     Log("open url: refused, not an http or https address");
     return false;
   }
+  if (!startsOpener_) {
+    Log("open url: " + std::string(url));
+    return true;
+  }
   const std::string address(url);
   // The opener gets no standard input or output (they may carry a script and its dumps) and
   // default signal handling.

@@ -28,6 +28,8 @@ class DesktopApp : public App {
 
   // The program started by OpenUrl, looked up on PATH (default "xdg-open").
   void setOpener(std::string program) { opener_ = std::move(program); }
+  // Off (headless runs): OpenUrl writes the address to the log and starts nothing.
+  void setStartsOpener(bool on) { startsOpener_ = on; }
   // Reaps openers that have finished; never blocks.
   void ReapChildren();
   [[nodiscard]] bool logFileOpen() const { return file_ != nullptr; }
@@ -40,6 +42,7 @@ class DesktopApp : public App {
   std::string logPath_;
   std::FILE* file_ = nullptr;
   std::string opener_ = "xdg-open";
+  bool startsOpener_ = true;
   std::vector<pid_t> children_;
 };
 

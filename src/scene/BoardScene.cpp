@@ -324,6 +324,24 @@ void WriteBoardDump(engine::JsonWriter& out) {
     out.EndArray();
   }
   out.EndArray();
+  // Where each live tile shows in the 640 x 1136 view, for tests that touch it like a player.
+  const engine::Camera* cam =
+      board->listTessel != nullptr ? board->gameObject().scene().mainCamera() : nullptr;
+  out.Key("centers").BeginArray();
+  for (int r = 0; r < board->row; ++r) {
+    out.BeginArray();
+    for (int c = 0; c < board->col; ++c) {
+      const engine::SceneObject* tile = cam != nullptr ? (*board->listTessel)(r, c) : nullptr;
+      if (tile != nullptr && tile->activeInHierarchy()) {
+        const engine::Point3 p = cam->WorldToCanvas(tile->transform().position());
+        out.BeginArray().Float(p.x).Float(p.y).EndArray();
+      } else {
+        out.Null();
+      }
+    }
+    out.EndArray();
+  }
+  out.EndArray();
   out.Key("selected");
   WriteMark(out, board->pos1);
   out.Key("hint");

@@ -10,12 +10,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/Script.h"
 #include "platform/FilePrefs.h"
 #include "platform/Json.h"
 #include "platform/Resources.h"
@@ -26,6 +29,8 @@ namespace {
 
 constexpr const char* kBinary = TESSIT_BINARY_DIR "/tessit";
 constexpr int kTimeoutSeconds = 60;
+
+constexpr std::size_t LineReaderLimit() { return LineReader::kMaxLine; }
 
 struct RunResult {
   int status = -1;
@@ -256,6 +261,65 @@ TEST_F(ProgramTest, BadScriptLineStopsTheRunWithItsLineNumber) {
   EXPECT_EQ(r.out.rfind("{\"frame\":2,", 0), 0U) << r.out;
 }
 
+TEST_F(ProgramTest, ScriptThatCannotBeReadStopsTheRunWithExitTwo) {
+  const RunResult r = Run({"--headless", "--script", dir_.string(), "--prefs", Prefs()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "script: cannot read " + dir_.string() + ": Is a directory\n");
+}
+
+TEST_F(ProgramTest, OverlongScriptLineStopsTheRunWithItsLineNumber) {
+  const std::string longLine(LineReaderLimit() + 1, 'w');
+  RunResult r =
+      Run({"--headless", "--script", Script("wait 1\n" + longLine + "\n"), "--prefs", Prefs()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "script:2: line longer than 65536 bytes\n");
+
+  r = Run({"--headless", "--script", "-", "--prefs", Prefs()}, "wait 1\ndump\n" + longLine);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("script:3: line longer than 65536 bytes\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.rfind("{\"frame\":1,", 0), 0U) << r.out;
+}
+
+TEST_F(ProgramTest, ScreenshotOrDumpThatCannotBeWrittenMakesTheRunExitOne) {
+  const std::string missing = (dir_ / "no-such-folder").string();
+  for (const std::string& command :
+       {"screenshot " + missing + "/shot.png", "dump " + missing + "/state.json"}) {
+    const RunResult r =
+        Run({"--headless", "--script", Script(command + "\nwait 1\ndump\n"), "--prefs", Prefs()});
+    EXPECT_EQ(r.status, 1) << command;
+    EXPECT_NE(r.err.find("cannot write " + missing), std::string::npos) << r.err;
+    // The run went on after the failed command.
+    EXPECT_EQ(r.out.rfind("{\"frame\":1,", 0), 0U) << r.out;
+  }
+}
+
+TEST_F(ProgramTest, HeadlessLinksAreWrittenToTheLogAndOpenNothing) {
+  // An opener on PATH that would leave a mark if it were started.
+  const fs::path bin = dir_ / "bin";
+  fs::create_directory(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << (dir_ / "opened").string()
+                                  << "'\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+  const std::string log = (dir_ / "log.txt").string();
+  const RunResult r = Run({"--headless", "--log", log, "--prefs", Prefs(), "--script",
+                           Script("wait 2\ntap StartGameScript/RateClick\nwait 20\n"
+                                  "tap StartGameScript/MoreClick\nwait 20\n"
+                                  "tap StartGameScript/FbClick\nwait 20\n")});
+  ::setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string logged = ReadFile(log);
+  for (const char* url : {"open url: https://play.google.com/store/apps/details?id=",
+                          "open url: https://play.google.com/store/apps/developer?id=",
+                          "open url: https://www.facebook.com/"}) {
+    EXPECT_NE(logged.find(url), std::string::npos) << url << "\n" << logged;
+  }
+  // An opener started just before the exit gets a moment to show itself.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(fs::exists(dir_ / "opened")) << ReadFile(dir_ / "opened");
+}
+
 TEST_F(ProgramTest, TapOnAMissingElementSaysSoAndTheRunGoesOn) {
   const RunResult r = Run(
       {"--headless", "--script", Script("tap Nope/Nothing\nwait 1\ndump\n"), "--prefs", Prefs()});
@@ -313,6 +377,81 @@ TEST_F(ProgramTest, PipedScriptIsFollowedStepByStep) {
   std::string rest;
   EXPECT_EQ(child.Wait(&rest), 0) << ReadFile(dir_ / "stderr.txt");
   EXPECT_TRUE(rest.empty()) << rest;
+}
+
+// The view point a dump gives for a button, if it lists it.
+std::optional<std::pair<float, float>> ButtonAt(const std::string& dump, const std::string& name) {
+  const std::size_t start = dump.find("\"buttons\":{");
+  const std::size_t end = dump.find('}', start);
+  const std::string buttons = dump.substr(start, end - start);
+  std::smatch m;
+  const std::regex point("\"" + name + "\":\\[([-0-9.e]+),([-0-9.e]+)\\]");
+  if (start == std::string::npos || !std::regex_search(buttons, m, point)) {
+    return std::nullopt;
+  }
+  return std::make_pair(std::stof(m[1].str()), std::stof(m[2].str()));
+}
+
+// The board's tile centres in row-major order (nullopt for a cell without a tile).
+std::vector<std::optional<std::pair<float, float>>> Centers(const std::string& dump) {
+  std::vector<std::optional<std::pair<float, float>>> out;
+  const std::size_t start = dump.find("\"centers\":");
+  const std::size_t end = dump.find("\"selected\":", start);
+  if (start == std::string::npos || end == std::string::npos) {
+    return out;
+  }
+  const std::string cells = dump.substr(start + 11, end - start - 11);
+  const std::regex token("null|\\[([-0-9.e]+),([-0-9.e]+)\\]");
+  for (auto it = std::sregex_iterator(cells.begin(), cells.end(), token);
+       it != std::sregex_iterator(); ++it) {
+    if ((*it)[0] == "null") {
+      out.emplace_back();
+    } else {
+      out.emplace_back(std::make_pair(std::stof((*it)[1].str()), std::stof((*it)[2].str())));
+    }
+  }
+  return out;
+}
+
+std::string Click(std::pair<float, float> at) {
+  return "click " + std::to_string(at.first) + " " + std::to_string(at.second) + "\n";
+}
+
+TEST_F(ProgramTest, DumpedButtonAndTileCentresAreWhereClicksReachThem) {
+  Child child({"--headless", "--seed", "7", "--script", "-", "--prefs", Prefs()},
+              dir_ / "stderr.txt");
+  child.Send("wait 2\ndump\n");
+  const std::string home = child.ReadLine();
+  const auto play = ButtonAt(home, "StartGameScript/StartPlayGame");
+  ASSERT_TRUE(play.has_value()) << home;
+  EXPECT_FALSE(ButtonAt(home, "InGameScript/Pause").has_value()) << "a hidden panel's button";
+  child.Send(Click(*play) + "wait 45\ndump\n");
+  const std::string select = child.ReadLine();
+  EXPECT_NE(select.find("\"select\":true"), std::string::npos) << select;
+  const auto cell = ButtonAt(select, "SelectLevelScript/1");
+  ASSERT_TRUE(cell.has_value()) << select;
+  child.Send(Click(*cell) + "wait 400\ndump\n");
+  const std::string level = child.ReadLine();
+  const int cols = std::stoi(level.substr(level.find("\"cols\":") + 7));
+  const auto centers = Centers(level);
+  ASSERT_GT(cols, 2);
+  ASSERT_EQ(centers.size() % static_cast<std::size_t>(cols), 0U) << level;
+  const int rows = static_cast<int>(centers.size()) / cols;
+  // Margins hold no tile; inner cells of a full board all do.
+  EXPECT_FALSE(centers[0].has_value());
+  EXPECT_FALSE(centers.back().has_value());
+  const int r = rows / 2;
+  const int c = cols / 2 + 1;
+  const auto tile = centers[static_cast<std::size_t>(r * cols + c)];
+  ASSERT_TRUE(tile.has_value()) << level;
+  EXPECT_TRUE(ButtonAt(level, "InGameScript/Pause").has_value()) << level;
+  child.Send(Click(*tile) + "wait 2\ndump\n");
+  const std::string picked = child.ReadLine();
+  EXPECT_NE(picked.find("\"selected\":[" + std::to_string(r) + "," + std::to_string(c) + "]"),
+            std::string::npos)
+      << picked;
+  child.Send("quit\n");
+  EXPECT_EQ(child.Wait(nullptr), 0) << ReadFile(dir_ / "stderr.txt");
 }
 
 }  // namespace

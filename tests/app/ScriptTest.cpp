@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -5,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/Script.h"
 
@@ -139,6 +141,45 @@ TEST(LineReaderTest, HandsOutWholeLinesAsTheyArrive) {
   EXPECT_EQ(reader.lineNumber(), 3);
   EXPECT_EQ(reader.Next(line, true), LineReader::Status::End);
   ::close(fds[0]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LineReaderTest, LineOfTheLimitIsReadAndOneByteMoreEndsTheInput) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  LineReader reader(fds[0], 8);
+  std::string line;
+  // Byte by byte, as a slow writer delivers it.
+  std::vector<std::string> lines;
+  for (const char ch : std::string("12345678\nwait 1\n")) {
+    ASSERT_EQ(::write(fds[1], &ch, 1), 1);
+    const LineReader::Status got = reader.Next(line, false);
+    EXPECT_EQ(got, ch == '\n' ? LineReader::Status::Line : LineReader::Status::Pending);
+    if (got == LineReader::Status::Line) {
+      lines.push_back(line);
+    }
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"12345678", "wait 1"}));
+  // Nine bytes and no newline yet: refused without waiting for the rest.
+  ASSERT_EQ(::write(fds[1], "123456789", 9), 9);
+  EXPECT_EQ(reader.Next(line, false), LineReader::Status::TooLong);
+  EXPECT_EQ(reader.TooLongMessage(), "script:3: line longer than 8 bytes");
+  EXPECT_EQ(reader.Next(line, true), LineReader::Status::TooLong);
+  ::close(fds[1]);
+  ::close(fds[0]);
+}
+
+TEST(LineReaderTest, ReadErrorIsReportedNotTakenForTheEnd) {
+  const int fd = ::open(std::filesystem::temp_directory_path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  LineReader reader(fd);
+  std::string line;
+  EXPECT_EQ(reader.Next(line, true), LineReader::Status::Error);
+  EXPECT_EQ(reader.error(), "Is a directory");
+  ::close(fd);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class Scene;
 
 class SoftwareRenderer {
  public:
-  // Opens the interface font through SDL2_ttf (no video needed). `threads` draw each frame
+  // Opens the interface font (TrueType, read from its file). `threads` draw each frame
   // (0: up to four, as the machine has cores).
   explicit SoftwareRenderer(Resources& resources, int threads = 0);
   ~SoftwareRenderer();

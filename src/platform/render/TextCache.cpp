@@ -1,12 +1,8 @@
 #include "platform/render/TextCache.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "platform/Services.h"
 #include "platform/render/Pixel.h"
@@ -29,45 +25,54 @@ std::uint32_t Key(Color c) {
                      pixel::ToByte(c.a));
 }
 
-// A glyph run as a surface whose alpha is the coverage (ARGB8888).
-SDL_Surface* RenderRun(TTF_Font* font, const std::string& run) {
-  if (run.empty()) {
-    return nullptr;
+// The coverage grown by `radius` pixels in every direction, with a soft edge: the outline.
+// `out` is (w + 2r) x (h + 2r).
+void Dilate(const GlyphRun& run, int radius, std::vector<std::uint8_t>& out) {
+  const int w = run.width + 2 * radius;
+  const int h = run.height + 2 * radius;
+  out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0U);
+  const float reach = static_cast<float>(radius) + 0.5F;
+  for (int dy = -radius; dy <= radius; ++dy) {
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+      const float weight = std::clamp(reach - d, 0.0F, 1.0F);
+      if (weight <= 0.0F) {
+        continue;
+      }
+      const int k = static_cast<int>(std::lround(weight * 256.0F));
+      for (int y = 0; y < run.height; ++y) {
+        const std::uint8_t* src =
+            run.coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(run.width);
+        std::uint8_t* dst =
+            out.data() + static_cast<std::size_t>(y + radius + dy) * static_cast<std::size_t>(w) +
+            static_cast<std::size_t>(radius + dx);
+        for (int x = 0; x < run.width; ++x) {
+          const auto v = static_cast<std::uint8_t>((src[x] * k) >> 8);
+          dst[x] = std::max(dst[x], v);
+        }
+      }
+    }
   }
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.c_str(), SDL_Color{255, 255, 255, 255});
-  if (s == nullptr || s->format->format == SDL_PIXELFORMAT_ARGB8888) {
-    return s;
-  }
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(s);
-  return converted;
 }
 
-// Lays `color` (premultiplied) times the surface's coverage over the buffer at (left, top).
-void Stamp(const SDL_Surface* s, int left, int top, std::uint32_t color,
+// Lays `color` (premultiplied) times the coverage over the buffer at (left, top).
+void Stamp(const std::uint8_t* cov, int cw, int ch, int left, int top, std::uint32_t color,
            std::vector<std::uint32_t>& buf, int width, int height) {
-  if (s == nullptr) {
-    return;
-  }
-  for (int y = 0; y < s->h; ++y) {
+  for (int y = 0; y < ch; ++y) {
     const int by = top + y;
     if (by < 0 || by >= height) {
       continue;
     }
-    const auto* src = reinterpret_cast<const std::uint32_t*>(
-        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    const std::uint8_t* src = cov + static_cast<std::size_t>(y) * static_cast<std::size_t>(cw);
     std::uint32_t* dst =
         buf.data() + static_cast<std::size_t>(by) * static_cast<std::size_t>(width);
-    for (int x = 0; x < s->w; ++x) {
+    for (int x = 0; x < cw; ++x) {
       const int bx = left + x;
-      if (bx < 0 || bx >= width) {
+      const std::uint32_t c0 = src[x];
+      if (bx < 0 || bx >= width || c0 == 0U) {
         continue;
       }
-      const std::uint32_t cov = src[x] >> 24U;
-      if (cov == 0U) {
-        continue;
-      }
-      const std::uint32_t c = pixel::Scale(color, cov + (cov >> 7U));
+      const std::uint32_t c = pixel::Scale(color, c0 + (c0 >> 7U));
       dst[bx] = pixel::Over(dst[bx], c);
     }
   }
@@ -75,68 +80,19 @@ void Stamp(const SDL_Surface* s, int left, int top, std::uint32_t color,
 
 }  // namespace
 
-// The SDL2_ttf library and one opened font per pixel size.
-class TextCache::Fonts {
- public:
-  explicit Fonts(std::string path) : path_(std::move(path)) {
-    initialised_ = TTF_Init() == 0;
-    ready_ = initialised_;
-    if (!ready_) {
-      Report(std::string("text: cannot start the font library: ") + TTF_GetError());
-      return;
-    }
-    // Open one size now so that a missing font shows at start.
-    if (At(32) == nullptr) {
-      ready_ = false;
-    }
+TextCache::TextCache(std::string fontPath) : font_(fontPath), fontPath_(std::move(fontPath)) {
+  if (!font_.ok()) {
+    Report("text: cannot open the font " + fontPath_);
+    reported_ = true;
   }
-  ~Fonts() {
-    for (auto& [size, font] : fonts_) {
-      TTF_CloseFont(font);
-    }
-    fonts_.clear();
-    if (initialised_) {
-      TTF_Quit();
-    }
-  }
-  Fonts(const Fonts&) = delete;
-  Fonts& operator=(const Fonts&) = delete;
-
-  [[nodiscard]] bool ready() const { return ready_; }
-
-  TTF_Font* At(int size) {
-    const auto found = fonts_.find(size);
-    if (found != fonts_.end()) {
-      return found->second;
-    }
-    TTF_Font* font = TTF_OpenFont(path_.c_str(), size);
-    if (font == nullptr) {
-      if (!failed_) {
-        Report("text: cannot open the font " + path_ + ": " + TTF_GetError());
-      }
-      failed_ = true;
-      return nullptr;
-    }
-    fonts_.emplace(size, font);
-    return font;
-  }
-
- private:
-  std::string path_;
-  std::map<int, TTF_Font*> fonts_;
-  bool initialised_ = false;
-  bool ready_ = false;
-  bool failed_ = false;
-};
-
-TextCache::TextCache(std::string fontPath) : fonts_(std::make_unique<Fonts>(std::move(fontPath))) {}
+}
 
 TextCache::~TextCache() = default;
 
-bool TextCache::available() const { return fonts_->ready(); }
+bool TextCache::available() const { return font_.ok(); }
 
 const TextBitmap* TextCache::Get(const Text& label, int pixelSize) {
-  if (label.text().empty() || !fonts_->ready()) {
+  if (label.text().empty() || !font_.ok()) {
     return nullptr;
   }
   const Color solid{label.color.r, label.color.g, label.color.b, 1.0F};
@@ -159,17 +115,11 @@ const TextBitmap* TextCache::Get(const Text& label, int pixelSize) {
 bool TextCache::Render(std::string_view s, int pixelSize, Text::Align align, Color fill,
                        Color outline, TextBitmap& out) {
   out = TextBitmap{};
-  TTF_Font* font = fonts_->ready() ? fonts_->At(pixelSize) : nullptr;
-  if (font == nullptr || s.empty()) {
+  if (!font_.ok() || s.empty() || pixelSize <= 0) {
     return false;
   }
   const int border = outline.a > 0.0F ? std::max(1, (pixelSize + 8) / 16) : 0;
-  struct Line {
-    SDL_Surface* fill = nullptr;
-    SDL_Surface* outline = nullptr;
-    int width = 0;
-  };
-  std::vector<Line> lines;
+  std::size_t count = 0;
   std::size_t start = 0;
   while (start <= s.size()) {
     const std::size_t end = std::min(s.find('\n', start), s.size());
@@ -177,49 +127,53 @@ bool TextCache::Render(std::string_view s, int pixelSize, Text::Align align, Col
     if (!line_.empty() && line_.back() == '\r') {
       line_.pop_back();
     }
-    Line& l = lines.emplace_back();
-    l.fill = RenderRun(font, line_);
-    if (border > 0 && l.fill != nullptr) {
-      TTF_SetFontOutline(font, border);
-      l.outline = RenderRun(font, line_);
-      TTF_SetFontOutline(font, 0);
+    if (runs_.size() <= count) {
+      runs_.emplace_back();
     }
-    l.width = l.fill != nullptr ? l.fill->w + 2 * border : 0;
+    font_.Render(line_, pixelSize, runs_[count]);
+    ++count;
     start = end + 1;
   }
   int width = 0;
-  for (const Line& l : lines) {
-    width = std::max(width, l.width);
-  }
-  const int lineSkip = std::max(1, TTF_FontLineSkip(font));
-  const int height =
-      TTF_FontHeight(font) + 2 * border + lineSkip * (static_cast<int>(lines.size()) - 1);
-  const bool drawn = width > 0 && height > 0;
-  if (drawn) {
-    scratch_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0U);
-    const std::uint32_t fillColor = pixel::Premultiplied(fill);
-    const std::uint32_t outlineColor = pixel::Premultiplied(outline);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const Line& l = lines[i];
-      const int top = static_cast<int>(i) * lineSkip;
-      int left = 0;
-      if (align == Text::Align::Center) {
-        left = (width - l.width) / 2;
-      } else if (align == Text::Align::Right) {
-        left = width - l.width;
-      }
-      Stamp(l.outline, left, top, outlineColor, scratch_, width, height);
-      Stamp(l.fill, left + border, top + border, fillColor, scratch_, width, height);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (runs_[i].width > 0) {
+      width = std::max(width, runs_[i].width + 2 * border);
     }
-    out.width = width;
-    out.height = height;
-    out.texture.Build(width, height, scratch_.data(), true);
   }
-  for (Line& l : lines) {
-    SDL_FreeSurface(l.fill);
-    SDL_FreeSurface(l.outline);
+  const int lineSkip = std::max(1, font_.LineSkip(pixelSize));
+  const int height =
+      font_.Height(pixelSize) + 2 * border + lineSkip * (static_cast<int>(count) - 1);
+  if (width <= 0 || height <= 0) {
+    return false;
   }
-  return drawn;
+  scratch_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0U);
+  const std::uint32_t fillColor = pixel::Premultiplied(fill);
+  const std::uint32_t outlineColor = pixel::Premultiplied(outline);
+  for (std::size_t i = 0; i < count; ++i) {
+    const GlyphRun& run = runs_[i];
+    if (run.width <= 0) {
+      continue;
+    }
+    const int lineWidth = run.width + 2 * border;
+    const int top = static_cast<int>(i) * lineSkip;
+    int left = 0;
+    if (align == Text::Align::Center) {
+      left = (width - lineWidth) / 2;
+    } else if (align == Text::Align::Right) {
+      left = width - lineWidth;
+    }
+    if (border > 0) {
+      Dilate(run, border, outline_);
+      Stamp(outline_.data(), lineWidth, run.height + 2 * border, left, top, outlineColor, scratch_,
+            width, height);
+    }
+    Stamp(run.coverage.data(), run.width, run.height, left + border, top + border, fillColor,
+          scratch_, width, height);
+  }
+  out.width = width;
+  out.height = height;
+  out.texture.Build(width, height, scratch_.data(), true);
+  return true;
 }
 
 }  // namespace engine

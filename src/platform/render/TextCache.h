@@ -1,6 +1,6 @@
 #pragma once
-// Text labels rendered through SDL2_ttf into bitmaps, kept per label and made again only when
-// what it shows changes (string, size, alignment, colours).
+// Text labels rendered with the TrueType rasteriser into bitmaps, kept per label and made again
+// only when what it shows changes (string, size, alignment, colours).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +11,7 @@
 #include "platform/Math.h"
 #include "platform/Ui.h"
 #include "platform/render/PreparedTexture.h"
+#include "platform/render/TrueTypeFont.h"
 
 namespace engine {
 
@@ -37,7 +38,6 @@ class TextCache {
               TextBitmap& out);
 
  private:
-  class Fonts;
   struct Entry {
     std::string text;
     int size = 0;
@@ -48,7 +48,11 @@ class TextCache {
     bool ok = false;
     TextBitmap bitmap;
   };
-  std::unique_ptr<Fonts> fonts_;
+  TrueTypeFont font_;
+  std::string fontPath_;
+  bool reported_ = false;
+  std::vector<GlyphRun> runs_;
+  std::vector<std::uint8_t> outline_;
   std::unordered_map<const Text*, Entry> entries_;
   std::vector<std::uint32_t> scratch_;
   std::string line_;
