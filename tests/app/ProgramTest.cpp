@@ -247,6 +247,27 @@ TEST_F(ProgramTest, TooFewFacePicturesStopTheStart) {
   EXPECT_NE(r.err.find("at least 35"), std::string::npos) << r.err;
 }
 
+TEST_F(ProgramTest, FacePictureThatCannotBeDecodedStopsTheStart) {
+  const fs::path assets = dir_ / "assets";
+  fs::create_directories(assets / "Images");
+  const std::vector<std::uint32_t> pixels(4 * 4, 0xFF336699U);
+  for (int i = 1; i <= 36; ++i) {
+    const fs::path face = assets / "Images" / ("face" + std::to_string(i) + ".png");
+    if (i == 7) {
+      std::ofstream(face) << "damaged";
+      continue;
+    }
+    ASSERT_TRUE(engine::WritePng(face.string(), 4, 4, pixels.data()));
+  }
+  const RunResult r =
+      Run({"--headless", "--frames", "1", "--assets", assets.string(), "--prefs", Prefs()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(
+      r.err.find("tessit: cannot decode the face picture " + assets.string() + "/Images/face7.png"),
+      std::string::npos)
+      << r.err;
+}
+
 TEST_F(ProgramTest, BadScriptLineStopsTheRunWithItsLineNumber) {
   RunResult r =
       Run({"--headless", "--script", Script("wait 1\n\nfrobnicate 2\n"), "--prefs", Prefs()});
