@@ -15,7 +15,8 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // The board's meshes through the main camera, then world canvases, then screen canvases.
-  virtual void Draw(Scene& scene) = 0;
+  // False when the frame showed nothing new and was left as it was.
+  virtual bool Draw(Scene& scene) = 0;
   // Writes the last drawn view to a PNG; false when it cannot be written.
   virtual bool SaveScreenshot(const std::string& pngPath) = 0;
 };
