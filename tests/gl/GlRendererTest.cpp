@@ -4,8 +4,6 @@
 // rounding, within a stated tolerance.
 #include <gtest/gtest.h>
 
-#include "ads/UtilsAndroid.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/UtilsAndroid.h"
 #include "e2e/GameDriver.h"
 #include "e2e/PairSolver.h"
 #include "e2e/Play.h"

@@ -16,8 +16,6 @@ namespace engine {
 
 namespace {
 
-
-
 // World point to canvas pixels (x, y) and view depth (z), as Camera::WorldToCanvas.
 Matrix4 WorldToCanvas(const Camera& cam, float width, float height) {
   const Quat inv = cam.transform().rotation().Inverse();

@@ -1,7 +1,8 @@
 #pragma once
 // Turns a scene into one frame's draw list for the view: the board's meshes through
 // the main camera (opaque pixels near to far with the depth test, then see-through ones far to
-// near, then overlays), world canvases, screen canvases in sort order. Every renderer draws from this list, so they all show the same scene.
+// near, then overlays), world canvases, screen canvases in sort order. Every renderer draws from
+// this list, so they all show the same scene.
 //
 // It keeps the frame recorded before: a frame equal to it is reported unchanged, so a still
 // screen need not be drawn again.

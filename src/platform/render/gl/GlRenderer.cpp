@@ -109,7 +109,10 @@ GlRenderer::GlRenderer(Resources& resources, const GlApi& gl)
     : gl_(gl),
       viewWidth_(runtimeConfig().viewWidth),
       viewHeight_(runtimeConfig().viewHeight),
-      recorder_(resources, viewWidth_, viewHeight_), atlas_(gl), scene_(gl), blit_(gl) {
+      recorder_(resources, viewWidth_, viewHeight_),
+      atlas_(gl),
+      scene_(gl),
+      blit_(gl) {
   const std::uint32_t white = 0xFFFFFFFFU;
   white_.Build(1, 1, &white);
   vertices_.reserve(8192);
