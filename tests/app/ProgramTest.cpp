@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -266,6 +267,20 @@ TEST_F(ProgramTest, FacePictureThatCannotBeDecodedStopsTheStart) {
       r.err.find("tessit: cannot decode the face picture " + assets.string() + "/Images/face7.png"),
       std::string::npos)
       << r.err;
+}
+
+TEST_F(ProgramTest, PrefsNamingAFifoPlaysOnWithoutSavingAndSaysSoOnce) {
+  const fs::path fifo = dir_ / "prefs.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const RunResult r = Run({"--headless", "--frames", "30", "--prefs", fifo.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("prefs: " + fifo.string() +
+                       " is not a regular file; playing on with the defaults, progress will not "
+                       "be saved\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("prefs:", r.err.find("prefs:") + 1), std::string::npos) << r.err;
+  EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
 }
 
 TEST_F(ProgramTest, BadScriptLineStopsTheRunWithItsLineNumber) {
