@@ -532,3 +532,32 @@ TEST_F(WindowProgramTest, ClosingTheWindowKeepsThePreferencesAndExitsZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// SDL's video start loads D-Bus, whose memory is still held at exit; the sanitizer runs use
+// the suppression file so that a window run reports no leak of system libraries.
+TEST_F(ProgramTest, SanitizerRunsSuppressTheSystemDbusLeakOfAWindowStart) {
+  const char* savedDisplay = std::getenv("DISPLAY");
+  const std::string display = savedDisplay != nullptr ? savedDisplay : "";
+  // The x11 driver starts D-Bus, then finds no server at this display.
+  ::setenv("DISPLAY", ":59999", 1);
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::setenv("LSAN_OPTIONS", "suppressions=" TESSIT_LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
+  const RunResult r = Run({"--frames", "2", "--prefs", Prefs()});
+  ::unsetenv("LSAN_OPTIONS");
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("SDL_AUDIODRIVER");
+  if (savedDisplay != nullptr) {
+    ::setenv("DISPLAY", display.c_str(), 1);
+  } else {
+    ::unsetenv("DISPLAY");
+  }
+  EXPECT_EQ(r.status, 1);
+  // One line of its own, and nothing from the sanitizers.
+  EXPECT_EQ(r.err.rfind("tessit: cannot open a window: ", 0), 0U) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+}  // namespace
