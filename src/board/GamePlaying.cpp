@@ -320,9 +320,9 @@ void GamePlaying::Select(Vec2 newVec2) {
   pos1 = newVec2;
   pos2.reset();
   Move(TileAt(*pos1), true, false);
-  if (found0 || found1) {
-    const bool hinted = (found0 && *found0 == *pos1) || (found1 && *found1 == *pos1);
-    if (!hinted) {
+  if (hinted0_ != nullptr || hinted1_ != nullptr) {
+    const Tessel* tile = TileAt(*pos1);
+    if (tile != hinted0_ && tile != hinted1_) {
       ResetFind();
     }
   }
@@ -505,10 +505,20 @@ void GamePlaying::CheckAndSwapThings() {
   if (!HINT_POS0) {
     return;
   }
+  Tessel* first = TileAt(*HINT_POS0);
+  Tessel* second = TileAt(*HINT_POS1);
+  // A hint raised before, and no longer the pair, goes down.
+  for (Tessel* old : {hinted0_, hinted1_}) {
+    if (old != nullptr && old != first && old != second && !old->isDie()) {
+      old->MoveDown();
+    }
+  }
   found0 = HINT_POS0;
   found1 = HINT_POS1;
-  Move(TileAt(*found0), true, true);
-  Move(TileAt(*found1), true, true);
+  hinted0_ = first;
+  hinted1_ = second;
+  Move(first, true, true);
+  Move(second, true, true);
 }
 
 void GamePlaying::Find() {
@@ -531,24 +541,16 @@ void GamePlaying::ReNew() {
   pos2.reset();
 }
 
+// The raised tiles are lowered wherever a shift has taken them since; a removed one stays down.
 void GamePlaying::ResetFind() {
-  if (!found0 || listScipt == nullptr) {
-    return;
+  for (Tessel* tile : {hinted0_, hinted1_}) {
+    if (tile != nullptr && !tile->isDie()) {
+      tile->MoveDown();
+    }
   }
-  Tessel* first = TileAt(*found0);
-  if (first == nullptr || first->isDie()) {
-    return;
-  }
-  first->MoveDown();
+  hinted0_ = nullptr;
+  hinted1_ = nullptr;
   found0.reset();
-  if (!found1) {
-    return;
-  }
-  Tessel* second = TileAt(*found1);
-  if (second == nullptr || second->isDie()) {
-    return;
-  }
-  second->MoveDown();
   found1.reset();
 }
 

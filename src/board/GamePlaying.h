@@ -136,6 +136,9 @@ class GamePlaying : public engine::Component {
   void Redistribute();
   void PlacePiece(engine::SceneObject* piece, engine::Point3 a, engine::Point3 b) const;
 
+  // The tiles raised by the last hint, followed wherever a shift moves them.
+  Tessel* hinted0_ = nullptr;
+  Tessel* hinted1_ = nullptr;
   std::vector<engine::SceneObject*> liveObjects_;
   std::vector<Tessel*> liveTiles_;
 };

@@ -22,8 +22,8 @@ void CuberCreater::OnCreated() {
 }
 
 int CuberCreater::FaceCount(int currenrLevel) {
-  const int n = currenrLevel + kFacesOverLevel;
-  return n < kMaxFaces ? n : kMaxFaces;
+  // Compared before adding, so no level number overflows.
+  return currenrLevel < kMaxFaces - kFacesOverLevel ? currenrLevel + kFacesOverLevel : kMaxFaces;
 }
 
 void CuberCreater::CreateTessel() {
@@ -115,6 +115,16 @@ void CuberCreater::GetFullList(int lenght) {
 
 void CuberCreater::ResetFromLevel(int currenrLevel) {
   RandomMap(currenrLevel);
+  // Every tile hands back the material of its last face before any tile takes one, so the pool
+  // only grows to the largest deal and no material is held twice (a restart skips the level
+  // end's hand-back; a second hand-back of an idle material changes nothing).
+  for (int r = 1; r <= numberRow - 2; ++r) {
+    for (int c = 1; c <= numberCol - 2; ++c) {
+      if (Tessel* tile = listScipt(r, c)) {
+        tile->SetMat();
+      }
+    }
+  }
   stt = 0;
   for (int r = 1; r <= numberRow - 2; ++r) {
     for (int c = 1; c <= numberCol - 2; ++c) {

@@ -15,4 +15,12 @@ class GameDefine {
   // The game's social page.
   static constexpr std::string_view pageID = "tessit.game";
   static constexpr std::string_view pageName = "Tessit";
+
+  static constexpr int firstLevel = 1;
+  static constexpr int lastLevel = 100;
+  // The level a stored level number plays as: the deal, the timer and the labels only know
+  // levels 1 to 100, while the store keeps whatever it holds.
+  static constexpr int PlayLevel(int stored) {
+    return stored < firstLevel ? firstLevel : (stored > lastLevel ? lastLevel : stored);
+  }
 };

@@ -46,6 +46,8 @@ void MainCanvas::Reset(bool isContinue) {
     ads->ShowBanner();
   }
   MainState::allowButton = false;
+  // Whatever froze time (a pause that landed as the screen was left), the next screen runs.
+  engine::time().setTimeScale(1.0F);
   MainObjControl* board = MainObjControl::main;
   bar* timer = board->barScript;
   if (timer->running) {

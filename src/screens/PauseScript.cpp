@@ -10,13 +10,23 @@
 
 void PauseScript::SetActive(bool isActive) { gameObject().SetActive(isActive); }
 
+bool PauseScript::InPlay() {
+  return MainState::state == MainState::State::Ingame && MainState::allowButton &&
+         !MainObjControl::main->typeAction->isGameOver;
+}
+
 void PauseScript::PauseGame() {
-  if (MainState::allowButton) {
+  if (InPlay()) {
     MainCanvas::mainCanvas->faderScript->Fade([this] { Midle(); });
   }
 }
 
+// The level may have ended while the fade was covering the screen: then there is nothing left
+// to pause, and freezing time would leave the end panel dead.
 void PauseScript::Midle() {
+  if (!InPlay()) {
+    return;
+  }
   SetActive(true);
   engine::time().setTimeScale(0.0F);
   MainObjControl::main->typeAction->isPause = true;

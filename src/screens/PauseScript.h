@@ -6,7 +6,7 @@ class PauseScript : public engine::Component {
  public:
   void SetActive(bool isActive);
   void Reset() { SetActive(false); }
-  // Pause button and back key: does nothing while input is gated.
+  // Pause button and back key: acts only while a level is in play.
   void PauseGame();
   void Midle();
 
@@ -17,4 +17,8 @@ class PauseScript : public engine::Component {
   void MidleRestart();
   void GoHome();
   void MidleHome();
+
+ private:
+  // A level is in play: on screen, input open, neither won nor lost.
+  static bool InPlay();
 };

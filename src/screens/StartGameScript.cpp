@@ -34,14 +34,32 @@ void StartGameScript::OnCreated() {
   }
 }
 
+// Two home buttons tapped inside one bounce both act; only the first transition to reach full
+// cover may leave the home screen.
+bool StartGameScript::OnHome() { return MainState::state == MainState::State::Home; }
+
 void StartGameScript::StartPlayGame() {
+  if (!OnHome()) {
+    return;
+  }
   MainAudio::main->PlaySound(TypeAudio::SoundClick);
-  MainCanvas::mainCanvas->faderScript->Fade([this] { MidleToSelect(); });
+  MainCanvas::mainCanvas->faderScript->Fade([this] {
+    if (OnHome()) {
+      MidleToSelect();
+    }
+  });
 }
 
 void StartGameScript::ContinueClick() {
+  if (!OnHome()) {
+    return;
+  }
   Settings::SetLevel(Settings::GetMaxLevel());
-  MainCanvas::mainCanvas->faderScript->Fade([this] { MidleTryAgain(); });
+  MainCanvas::mainCanvas->faderScript->Fade([this] {
+    if (OnHome()) {
+      MidleTryAgain();
+    }
+  });
 }
 
 void StartGameScript::SoundClick() { ChangeSoundTexture(Settings::GetSound() != 1); }
@@ -77,7 +95,7 @@ void StartGameScript::StartPlayLevel(int level) {
 }
 
 void StartGameScript::Midle() {
-  const int level = Settings::GetLevel();
+  const int level = GameDefine::PlayLevel(Settings::GetLevel());
   MainState::state = MainState::State::Ingame;
   MainCanvas* canvas = MainCanvas::mainCanvas;
   canvas->backGroundScript->SetActive(false);
@@ -91,6 +109,7 @@ void StartGameScript::Midle() {
   canvas->inGameScript->ResetCurrentLevel(level);
   board->typeWater->AnimationTessel();
   bar* timer = board->barScript;
+  timer->StopTimer();  // never two clocks
   timer->duration = GetTime(static_cast<float>(level));
   timer->timeRun = timer->StartCoroutine(timer->StartTimer());
   engine::Log("show 2");

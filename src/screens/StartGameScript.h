@@ -49,4 +49,7 @@ class StartGameScript : public engine::Component {
   void ChangeMusicTexture(bool isOn);
   // Countdown of a level: max(108, 168 - 2 x level) seconds.
   static float GetTime(float currentLevel);
+
+ private:
+  static bool OnHome();
 };

@@ -95,7 +95,7 @@ void WinScript::HomeButton() {
 }
 
 void WinScript::MidleContinue() {
-  Settings::SetLevel(Settings::GetLevel() + 1);
+  Settings::SetLevel(GameDefine::PlayLevel(Settings::GetLevel()) + 1);
   MainCanvas::mainCanvas->Reset(true);
   MainState::state = MainState::State::Ingame;
 }

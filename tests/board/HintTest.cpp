@@ -156,3 +156,35 @@ TEST_F(Hint, LevelEndHandsEveryMaterialBackAndStopsTheFlash) {
   StandInLevelStart(1);
   EXPECT_EQ(MatControl::MadeCount(), made);
 }
+
+// Hint (p, q), select p, pair p with a third tile of its face: once the pair has burst, q is
+// lowered too and both marks are gone, also when the shift slid q along its row.
+TEST_F(Hint, ThePartnerOfAHintedTileTakenByAnotherTileIsLoweredAfterTheBurst) {
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    StandInLevelStart(1);
+    w.Frames(1);
+    w.UniqueFaces();
+    board().checkType = mode;
+    w.SameFace(1, 1, 1, 12);
+    w.SameFace(8, 1, 8, 12);
+    w.Tile(8, 1)->index = w.Tile(1, 1)->index;
+    w.Tile(8, 12)->index = w.Tile(1, 1)->index;
+    board().Find();
+    ASSERT_EQ(board().found0, Vec2(1, 1));
+    ASSERT_EQ(board().found1, Vec2(1, 12));
+    Tessel* q = w.Tile(1, 12);
+    w.Frames(30);
+    w.Press(1, 1);
+    w.Frames(2);
+    w.Press(8, 1);
+    w.Frames(60);
+    EXPECT_EQ(board().number, 1);
+    EXPECT_FALSE(board().found0.has_value());
+    EXPECT_FALSE(board().found1.has_value());
+    EXPECT_EQ(q->State, Tessel::state::free);
+    EXPECT_FLOAT_EQ(q->transform().position().y, q->toDown);
+    EXPECT_EQ(q->mat->GetFloat("_Value"), 0.0F);
+    EXPECT_EQ(w.Broken(), "");
+  }
+}

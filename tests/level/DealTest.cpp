@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,30 @@ TEST(LevelDeal, EveryTileIsFreeActiveParkedFullSizeAndOnItsCellAfterAPlayedLevel
   }
   for (const auto& [face, n] : CountFaces(w.creater())) {
     EXPECT_EQ(n % 2, 0) << "face " << face;
+  }
+}
+
+// A deal hands back what each tile held before it takes a material, whether or not the level
+// end handed it back already: the pool stays at the size of the largest deal, and no two tiles
+// hold the same material.
+TEST(LevelDeal, RedealingReusesTheMaterialsAndNeverSharesOne) {
+  BoardWorld w;
+  w.creater().ResetFromLevel(1);
+  const std::size_t made = MatControl::MadeCount();
+  for (const bool levelEnd : {false, true, false, true, true, false}) {
+    if (levelEnd) {
+      w.board().SetMat();
+    }
+    w.creater().ResetFromLevel(1);
+    EXPECT_EQ(MatControl::MadeCount(), made);
+    std::set<const engine::Material*> held;
+    for (int r = 1; r < w.board().row - 1; ++r) {
+      for (int c = 1; c < w.board().col - 1; ++c) {
+        const Tessel* t = w.Tile(r, c);
+        EXPECT_TRUE(held.insert(t->mat).second) << r << "," << c;
+        EXPECT_EQ(t->GetTexture(), MatControl::textures[static_cast<std::size_t>(t->index)]);
+      }
+    }
   }
 }
 

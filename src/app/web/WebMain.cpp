@@ -1,17 +1,22 @@
-// tessit in a phone browser: the game on the page's canvas, one frame per animation frame.
-// The page reaches it through window.tessit (see the page's shell): dump() and viewToPage().
+// tessit in a phone browser: the game on the page's canvas, one frame step per animation
+// frame. The page reaches it through window.tessit (see the page's shell): dump(),
+// viewToPage(x, y) and stats().
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
-#include "app/ScriptDriver.h"
+#include "ads/DesktopHost.h"
+#include "app/FrameLoop.h"
+#include "app/GameConfig.h"
+#include "app/ScriptSource.h"
 #include "platform/Ads.h"
 #include "platform/HostBridge.h"
-#include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
+#include "platform/RuntimeConfig.h"
 #include "platform/web/WebApp.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebPrefs.h"
@@ -19,16 +24,31 @@
 
 namespace {
 
-constexpr float kFrameTime = 1.0F / 60.0F;
-constexpr float kMaxFrameTime = 1.0F / 3.0F;
 constexpr std::size_t kMinFaces = 35;
-// Frames run at once when the page is hidden, long enough for the pause panel's fade to come
-// and go, so the game is paused before the page stops getting frames.
-constexpr int kHiddenFrames = 45;
+// Frame steps run at once when the page goes to the background during play: long enough for
+// the pause panel's fade to come and go before the page stops getting frames.
+constexpr int kHiddenSteps = 45;
 
+// clang-format off
+EM_JS(int, tessit_page_wants_software, (), {
+  return new URLSearchParams(window.location.search).get("renderer") === "software" ? 1 : 0;
+});
+
+EM_JS(void, tessit_page_started, (), {
+  if (Module.tessitStarted) Module.tessitStarted();
+});
+// clang-format on
+
+// Everything a page's run owns, in the order it is built.
 class WebGame {
  public:
-  WebGame() : prefs_("tessit", &app_), ads_(AdConfig()) { prefs_.Load(); }
+  WebGame()
+      : prefs_(engine::runtimeConfig().dataFolder, &app_),
+        ads_(AdConfig()),
+        backend_(tessit_page_wants_software() != 0 ? engine::RendererKind::Software
+                                                   : engine::RendererKind::Gl) {
+    prefs_.Load();
+  }
 
   bool Start() {
     std::string why;
@@ -38,11 +58,11 @@ class WebGame {
     }
     engine::Runtime::Config config;
     config.seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
-    config.assetsDir = "/assets";
+    config.assetsDir = TESSIT_ASSETS_DIR;
     config.prefs = &prefs_;
     config.app = &app_;
     config.audio = backend_.audio();
-    config.audioDevice = true;
+    config.audioDevice = backend_.audio() != nullptr;
     config.ads = &ads_;
     config.host = &host_;
     runtime_ = std::make_unique<engine::Runtime>(config);
@@ -55,67 +75,55 @@ class WebGame {
       return false;
     }
     ads_.Attach(*runtime_);
-    engine::InstallDesktopHost(host_, &runtime_->scene());
+    InstallDesktopHost(host_, &runtime_->scene());
     hooks_ = BuildMainScene(*runtime_);
-    driver_ =
-        std::make_unique<ScriptDriver>(*runtime_, hooks_, *backend_.softwareRenderer(), nullptr);
-    runtime_->setDrawHook([this] {
-      if (!backend_.hidden()) {
-        const double start = emscripten_get_now();
-        backend_.Draw(runtime_->scene());
-        drawMs_ += emscripten_get_now() - start;
-      }
-    });
+    loop_ = std::make_unique<FrameLoop>(backend_, *runtime_, hooks_, script_, FrameLoop::Limits{});
+    backend_.setHiddenHook([this] { RunWhileHidden(); });
     return true;
   }
 
   // One animation frame.
   void Step() {
-    if (backend_.TakeHiddenChange()) {
-      Hide();
-    }
     if (backend_.hidden()) {
       return;
     }
-    backend_.Poll(*runtime_->svc().input);
-    RunFrame(std::min(backend_.FrameTime(), kMaxFrameTime));
-    backend_.Present();
+    Timed();
   }
 
-  const std::string& Dump() { return driver_->Dump(); }
+  const std::string& Dump() { return loop_->driver().Dump(); }
   engine::WebBackend& backend() { return backend_; }
 
-  // Frames, mean frame step (game logic) and mean draw time, in milliseconds.
+  // Frames, and the mean frame step (everything but drawing) and draw time in milliseconds.
   [[nodiscard]] double frames() const { return static_cast<double>(frames_); }
-  [[nodiscard]] double stepMs() const { return frames_ > 0 ? stepMs_ / frames_ : 0.0; }
-  [[nodiscard]] double drawMs() const { return frames_ > 0 ? drawMs_ / frames_ : 0.0; }
+  [[nodiscard]] double stepMs() const {
+    return frames_ > 0 ? (stepMs_ - backend_.drawMs()) / static_cast<double>(frames_) : 0.0;
+  }
+  [[nodiscard]] double drawMs() const {
+    return frames_ > 0 ? backend_.drawMs() / static_cast<double>(frames_) : 0.0;
+  }
 
  private:
   static engine::AdService::Config AdConfig() {
     engine::AdService::Config c;
     c.mode = engine::AdService::Mode::Offline;
-    // A page has one thread: advertising answers arrive on frames.
+    // A page has one thread: the advertising service answers on frames.
     c.delivery = engine::AdService::Delivery::Frames;
     return c;
   }
 
-  void RunFrame(float dt) {
+  void Timed() {
     const double start = emscripten_get_now();
-    const double drawBefore = drawMs_;
-    realtime_ += dt;
-    runtime_->Frame(dt, realtime_);
-    stepMs_ += emscripten_get_now() - start - (drawMs_ - drawBefore);
+    loop_->Step();
+    stepMs_ += emscripten_get_now() - start;
     ++frames_;
   }
 
-  // The page went to the background: the pause panel opens the way the back key opens it
-  // during play, and its fade runs to the end while nothing is drawn.
-  void Hide() {
-    runtime_->svc().input->BackKey();
-    for (int i = 0; i < kHiddenFrames; ++i) {
-      RunFrame(kFrameTime);
+  // The page went to the background: the frame loop tells the game the player left, which
+  // opens the pause panel during play; its fade runs to the end now, nothing drawn.
+  void RunWhileHidden() {
+    for (int i = 0; i < kHiddenSteps; ++i) {
+      loop_->Step();
     }
-    prefs_.Flush();
   }
 
   engine::WebApp app_;
@@ -125,27 +133,19 @@ class WebGame {
   engine::WebBackend backend_;
   std::unique_ptr<engine::Runtime> runtime_;
   GameHooks hooks_;
-  std::unique_ptr<ScriptDriver> driver_;
-  double realtime_ = 0.0;
+  ScriptSource script_;
+  std::unique_ptr<FrameLoop> loop_;
   std::uint64_t frames_ = 0;
   double stepMs_ = 0.0;
-  double drawMs_ = 0.0;
 };
 
 std::unique_ptr<WebGame> gGame;
 double gPoint[2] = {0.0, 0.0};
-double gStats[3] = {0.0, 0.0, 0.0};
 
 EM_BOOL OnAnimationFrame(double /*time*/, void* /*user*/) {
   gGame->Step();
   return EM_TRUE;
 }
-
-// clang-format off
-EM_JS(void, tessit_page_ready, (), {
-  if (Module.tessitReady) Module.tessitReady();
-});
-// clang-format on
 
 }  // namespace
 
@@ -164,24 +164,28 @@ EMSCRIPTEN_KEEPALIVE const double* tessit_view_to_page(float x, float y) {
   return gPoint;
 }
 
-// Frames run, mean frame step and mean draw time in milliseconds: three doubles.
+// Frames run, the mean frame step and the mean draw time in milliseconds, and 1 when drawn
+// with WebGL: four doubles.
 EMSCRIPTEN_KEEPALIVE const double* tessit_stats() {
+  static double stats[4] = {0.0, 0.0, 0.0, 0.0};
   if (gGame) {
-    gStats[0] = gGame->frames();
-    gStats[1] = gGame->stepMs();
-    gStats[2] = gGame->drawMs();
+    stats[0] = gGame->frames();
+    stats[1] = gGame->stepMs();
+    stats[2] = gGame->drawMs();
+    stats[3] = gGame->backend().rendererKind() == engine::RendererKind::Gl ? 1.0 : 0.0;
   }
-  return gStats;
+  return stats;
 }
 }
 
 int main() {
+  UseGameConfig();
   gGame = std::make_unique<WebGame>();
   if (!gGame->Start()) {
     return 1;
   }
   gGame->Step();
-  tessit_page_ready();
+  tessit_page_started();
   emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
   return 0;
 }

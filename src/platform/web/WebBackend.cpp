@@ -3,13 +3,14 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/Input.h"
-#include "platform/render/SoftwareRenderer.h"
+#include "platform/Services.h"
 #include "platform/web/WebAudio.h"
-#include "platform/web/WebCanvas2d.h"
+#include "platform/web/WebView.h"
 
 namespace engine {
 
@@ -76,7 +77,10 @@ EM_BOOL OnVisibilityEvent(int /*eventType*/, const EmscriptenVisibilityChangeEve
 
 }  // namespace
 
-WebBackend::WebBackend() { pending_.reserve(64); }
+WebBackend::WebBackend(RendererKind kind) : kind_(kind) {
+  pending_.reserve(64);
+  windowEvents_.reserve(8);
+}
 
 WebBackend::~WebBackend() { emscripten_html5_remove_all_event_listeners(); }
 
@@ -102,21 +106,34 @@ bool WebBackend::Open(std::string* /*error*/) {
 AudioSystem* WebBackend::audio() { return audio_.get(); }
 
 bool WebBackend::StartRenderer(Resources& resources, std::string* error) {
-  canvas2d_ = std::make_unique<WebCanvas2d>();
-  if (!canvas2d_->Open()) {
-    if (error != nullptr) {
-      *error = "the page's canvas cannot draw";
+  std::string why;
+  if (kind_ == RendererKind::Gl) {
+    view_ = WebView::MakeGl(resources, &why);
+    if (view_ == nullptr) {
+      Log("renderer: " + why + "; drawing with the software renderer");
+      kind_ = RendererKind::Software;
     }
-    return false;
   }
-  software_ = std::make_unique<SoftwareRenderer>(resources, 1);
-  return true;
+  if (view_ == nullptr) {
+    view_ = WebView::MakeSoftware(resources, error);
+  }
+  return view_ != nullptr;
 }
 
-void WebBackend::Draw(Scene& scene) {
-  if (software_ != nullptr) {
-    software_->Draw(scene);
+Renderer* WebBackend::renderer() { return view_ != nullptr ? &renderer_ : nullptr; }
+
+bool WebBackend::TimedRenderer::Draw(Scene& scene) {
+  if (owner_.hidden_ || owner_.view_ == nullptr) {
+    return false;
   }
+  const double start = emscripten_get_now();
+  const bool drawn = owner_.view_->renderer().Draw(scene);
+  owner_.drawMs_ += emscripten_get_now() - start;
+  return drawn;
+}
+
+bool WebBackend::TimedRenderer::SaveScreenshot(const std::string& pngPath) {
+  return owner_.view_ != nullptr && owner_.view_->renderer().SaveScreenshot(pngPath);
 }
 
 void WebBackend::FollowCanvasSize() {
@@ -128,6 +145,9 @@ void WebBackend::FollowCanvasSize() {
   const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
   if (width != drawableWidth_ || height != drawableHeight_) {
     emscripten_set_canvas_element_size(kCanvas, width, height);
+    if (drawableWidth_ > 0) {
+      windowEvents_.push_back({WindowEvent::Kind::Resized, width, height});
+    }
     drawableWidth_ = width;
     drawableHeight_ = height;
   }
@@ -136,7 +156,7 @@ void WebBackend::FollowCanvasSize() {
   box_ = WebLetterbox::Fit(width, height, devicePerCss);
 }
 
-void WebBackend::Poll(Input& input) {
+bool WebBackend::Poll(Input& input, std::vector<WindowEvent>& events) {
   FollowCanvasSize();
   for (const Pending& p : pending_) {
     const Point2 view =
@@ -159,9 +179,16 @@ void WebBackend::Poll(Input& input) {
     input.BackKey();
     backPending_ = false;
   }
+  events.insert(events.end(), windowEvents_.begin(), windowEvents_.end());
+  windowEvents_.clear();
+  return true;
 }
 
 float WebBackend::FrameTime() {
+  if (hidden_) {
+    last_ = -1.0;
+    return kFirstFrame;
+  }
   const double now = emscripten_get_now() / 1000.0;
   const float dt = last_ < 0.0 ? kFirstFrame : static_cast<float>(now - last_);
   last_ = now;
@@ -169,16 +196,15 @@ float WebBackend::FrameTime() {
 }
 
 void WebBackend::Present() {
-  if (canvas2d_ != nullptr && software_ != nullptr) {
-    canvas2d_->Show(software_->frame(), box_, drawableWidth_, drawableHeight_);
+  if (hidden_ || view_ == nullptr) {
+    return;
   }
+  const double start = emscripten_get_now();
+  view_->Show(box_, drawableWidth_, drawableHeight_);
+  drawMs_ += emscripten_get_now() - start;
 }
 
-bool WebBackend::TakeHiddenChange() {
-  const bool changed = hiddenChange_;
-  hiddenChange_ = false;
-  return changed;
-}
+WindowSize WebBackend::windowSize() const { return {drawableWidth_, drawableHeight_}; }
 
 void WebBackend::OnTouch(Pointer kind, long id, float cssX, float cssY) {
   if (kind == Pointer::Down) {
@@ -202,14 +228,21 @@ void WebBackend::OnMouse(Pointer kind, float cssX, float cssY) {
 void WebBackend::OnBackKey() { backPending_ = true; }
 
 void WebBackend::OnVisibility(bool hidden) {
-  if (hidden && !hidden_) {
-    hiddenChange_ = true;
-  }
+  const bool left = hidden && !hidden_;
+  const bool back = !hidden && hidden_;
   hidden_ = hidden;
   // The next frame counts as one frame, however long the page was away.
   last_ = -1.0;
   if (audio_ != nullptr) {
     audio_->SetPageHidden(hidden);
+  }
+  if (left) {
+    windowEvents_.push_back({WindowEvent::Kind::Minimised, 0, 0});
+    if (hiddenHook_) {
+      hiddenHook_();
+    }
+  } else if (back) {
+    windowEvents_.push_back({WindowEvent::Kind::Restored, 0, 0});
   }
 }
 

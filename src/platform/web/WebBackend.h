@@ -1,51 +1,54 @@
 #pragma once
 // The phone-browser backend: the page's canvas filling the page in any orientation, its
 // backing store at the screen's density (devicePixelRatio), the view letterboxed in it;
-// touch and mouse mapped into the view, the Escape key as the back key; the page's
-// visibility; the animation-frame clock; Web Audio.
+// touch and mouse mapped into the view, Escape as the back key; the page's visibility; the
+// animation-frame clock; Web Audio. The page calls the frame step once per animation frame.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Backend.h"
 #include "platform/Math.h"
+#include "platform/render/Renderer.h"
 #include "platform/web/WebLetterbox.h"
 
 namespace engine {
 
-class AudioSystem;
-class Input;
-class Resources;
-class Scene;
-class SoftwareRenderer;
 class WebAudio;
-class WebCanvas2d;
+class WebView;
 
-class WebBackend {
+class WebBackend : public Backend {
  public:
-  WebBackend();
-  ~WebBackend();
-  WebBackend(const WebBackend&) = delete;
-  WebBackend& operator=(const WebBackend&) = delete;
+  // `kind`: Gl falls back to Software (with one log line) where the page has no WebGL.
+  explicit WebBackend(RendererKind kind = RendererKind::Gl);
+  ~WebBackend() override;
 
-  // Sizes the canvas and listens to its input and the page's visibility.
-  bool Open(std::string* error);
-  [[nodiscard]] AudioSystem* audio();
-  bool StartRenderer(Resources& resources, std::string* error);
-  void Draw(Scene& scene);
-
-  // Input since the last call into `input` (view coordinates). Also follows the canvas's size.
-  void Poll(Input& input);
-  // Seconds since the last frame by the page's clock; one frame's worth on the first call and
-  // on the first call after the page was hidden, so the game's clock never jumps.
-  float FrameTime();
-  void Present();
+  bool Open(std::string* error) override;
+  AudioSystem* audio() override;
+  bool StartRenderer(Resources& resources, std::string* error) override;
+  Renderer* renderer() override;
+  [[nodiscard]] bool showsFrames() const override { return true; }
+  [[nodiscard]] bool realTime() const override { return true; }
+  bool Poll(Input& input, std::vector<WindowEvent>& events) override;
+  // One frame's worth on the first call, while the page is hidden and on the first call after
+  // it came back, so the game's clock never jumps.
+  float FrameTime() override;
+  void Present() override;
+  // The browser paces frames: the page returns to it between steps.
+  void WaitForNextFrame(int /*targetFps*/) override {}
+  // A page's size is the browser's to choose.
+  void Resize(int /*width*/, int /*height*/) override {}
+  [[nodiscard]] WindowSize windowSize() const override;
 
   [[nodiscard]] bool hidden() const { return hidden_; }
-  // True once for each time the page went from shown to hidden.
-  bool TakeHiddenChange();
+  // Called as soon as the page goes to the background, before it stops getting frames.
+  void setHiddenHook(std::function<void()> hook) { hiddenHook_ = std::move(hook); }
   [[nodiscard]] const WebLetterbox& letterbox() const { return box_; }
-  [[nodiscard]] SoftwareRenderer* softwareRenderer() { return software_.get(); }
+  // Milliseconds spent drawing and showing frames since the start.
+  [[nodiscard]] double drawMs() const { return drawMs_; }
+  [[nodiscard]] RendererKind rendererKind() const { return kind_; }
 
   // Event side (called from the page's handlers).
   enum class Pointer : std::uint8_t { Down, Up, Move, Cancel };
@@ -60,19 +63,32 @@ class WebBackend {
     Pointer kind;
     Point2 css;
   };
+  // Draws through the view's renderer, timed, and not at all while the page is hidden.
+  class TimedRenderer : public Renderer {
+   public:
+    explicit TimedRenderer(WebBackend& owner) : owner_(owner) {}
+    bool Draw(Scene& scene) override;
+    bool SaveScreenshot(const std::string& pngPath) override;
+
+   private:
+    WebBackend& owner_;
+  };
   void FollowCanvasSize();
 
+  RendererKind kind_;
   std::unique_ptr<WebAudio> audio_;
-  std::unique_ptr<SoftwareRenderer> software_;
-  std::unique_ptr<WebCanvas2d> canvas2d_;
+  std::unique_ptr<WebView> view_;
+  TimedRenderer renderer_{*this};
   std::vector<Pending> pending_;
+  std::vector<WindowEvent> windowEvents_;
+  std::function<void()> hiddenHook_;
   bool backPending_ = false;
   WebLetterbox box_;
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
   double last_ = -1.0;
+  double drawMs_ = 0.0;
   bool hidden_ = false;
-  bool hiddenChange_ = false;
   bool touchActive_ = false;
   long touchId_ = -1;
 };

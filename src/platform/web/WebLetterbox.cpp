@@ -16,7 +16,9 @@ WebLetterbox WebLetterbox::Fit(int drawableWidth, int drawableHeight, float devi
   box.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(kViewWidth) * scale)));
   box.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(kViewHeight) * scale)));
   box.x = (drawableWidth - box.width) / 2;
-  box.y = (drawableHeight - box.height) / 2;
+  // GL counts rows from the bottom: the odd row of an uneven split goes to the top bar, as
+  // the GPU renderer places the view.
+  box.y = drawableHeight - box.height - (drawableHeight - box.height) / 2;
   return box;
 }
 
