@@ -37,7 +37,7 @@ class Session {
   Session(const Options& options, bool window)
       : options_(options),
         window_(window),
-        app_(options.logFile),
+        app_(options.logFile, options.verbose),
         prefs_(options.prefsFile.empty() ? engine::FilePrefs::DefaultPath() : options.prefsFile,
                &app_),
         ads_(AdConfig(options, window)) {
