@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "app/AssetsDir.h"
 #include "app/ScriptDriver.h"
@@ -59,7 +61,20 @@ class Session {
     config.ads = &ads_;
     config.host = &host_;
     runtime_ = std::make_unique<engine::Runtime>(config);
-    const std::size_t faces = runtime_->svc().resources->LoadAll("Images").size();
+    engine::Resources& resources = *runtime_->svc().resources;
+    const std::size_t faces = resources.LoadAll("Images").size();
+    // A face that cannot be decoded would show a placeholder in its place: refuse it as
+    // plainly as a missing one.
+    const std::vector<std::string> broken = resources.Undecodable("Images");
+    if (!broken.empty()) {
+      const std::string more =
+          broken.size() > 1 ? " and " + std::to_string(broken.size() - 1) + " more" : "";
+      std::fprintf(stderr,
+                   "tessit: cannot decode the face picture %s/%s%s "
+                   "(point --assets at the assets folder)\n",
+                   config.assetsDir.c_str(), broken.front().c_str(), more.c_str());
+      return false;
+    }
     if (faces < kMinFaces) {
       std::fprintf(stderr,
                    "tessit: found %zu face pictures in %s/Images, need at least %zu "

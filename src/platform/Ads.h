@@ -86,36 +86,50 @@ struct Reward {
 };
 
 // A list of handlers, invoked in the order they were added. Adding and invoking may happen on
-// different threads.
+// different threads. Invoke calls the list as it stood when the call began, outside the lock,
+// so a handler may add handlers or clear the list (the change holds from the next Invoke).
 template <class... Args>
 class AdEvent {
  public:
-  void Add(std::function<void(Args...)> handler) {
+  using Handler = std::function<void(Args...)>;
+  using List = std::vector<Handler>;
+
+  void Add(Handler handler) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    handlers_.push_back(std::move(handler));
+    auto next = handlers_ ? std::make_shared<List>(*handlers_) : std::make_shared<List>();
+    next->push_back(std::move(handler));
+    handlers_ = std::move(next);
   }
-  AdEvent& operator+=(std::function<void(Args...)> handler) {
+  AdEvent& operator+=(Handler handler) {
     Add(std::move(handler));
     return *this;
   }
   [[nodiscard]] std::size_t size() const {
     const std::lock_guard<std::mutex> lock(mutex_);
-    return handlers_.size();
+    return handlers_ ? handlers_->size() : 0;
   }
   void Invoke(const Args&... args) const {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    for (const auto& h : handlers_) {
+    std::shared_ptr<const List> list;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      list = handlers_;
+    }
+    if (!list) {
+      return;
+    }
+    for (const auto& h : *list) {
       h(args...);
     }
   }
   void Clear() {
     const std::lock_guard<std::mutex> lock(mutex_);
-    handlers_.clear();
+    handlers_.reset();
   }
 
  private:
   mutable std::mutex mutex_;
-  std::vector<std::function<void(Args...)>> handlers_;
+  // Replaced, never changed in place, so a snapshot taken by Invoke stays as it was.
+  std::shared_ptr<const List> handlers_;
 };
 
 class AdService;

@@ -41,6 +41,7 @@ class Routine {
   struct promise_type {
     Scheduler* scheduler = nullptr;
     Component* owner = nullptr;
+    RoutineHandle self;
     WaitKind wait = WaitKind::None;
     float waitSeconds = 0.0F;
     float waited = 0.0F;

@@ -10,12 +10,25 @@ constexpr float kWaitTolerance = 1e-5F;
 }  // namespace
 
 Routine::promise_type::RoutineAwaiter Routine::promise_type::await_transform(RoutineHandle h) {
-  if (scheduler == nullptr || !scheduler->IsRunning(h)) {
+  if (scheduler == nullptr) {
     return {true};
   }
-  wait = WaitKind::Routine;
-  waitOn = h;
-  return {false};
+  if (!scheduler->IsRunning(self)) {
+    // Stopped during this step (a nested routine's first step deactivated the object): never
+    // resume; the frame goes once the step has returned.
+    return {false};
+  }
+  if (scheduler->IsRunning(h)) {
+    wait = WaitKind::Routine;
+    waitOn = h;
+    return {false};
+  }
+  if (scheduler->WasStopped(h)) {
+    // The awaited routine was stopped: the waiter ends too.
+    scheduler->Stop(self);
+    return {false};
+  }
+  return {true};
 }
 
 Routine::promise_type::RoutineAwaiter Routine::promise_type::await_transform(Routine&& nested) {
@@ -66,6 +79,16 @@ const Scheduler::Entry* Scheduler::Find(RoutineHandle h) const {
 
 bool Scheduler::IsRunning(RoutineHandle h) const { return Find(h) != nullptr; }
 
+bool Scheduler::WasStopped(RoutineHandle h) const {
+  if (h.slot >= slots_.size()) {
+    return false;
+  }
+  const Entry& e = slots_[h.slot];
+  // Same generation and not alive: stopped inside its own step, frame not yet destroyed.
+  return (e.generation == h.generation && !e.alive) ||
+         (e.generation == h.generation + 1 && e.previousStopped);
+}
+
 std::size_t Scheduler::RunningCount() const { return aliveCount_; }
 
 RoutineHandle Scheduler::Start(Component* owner, Routine routine) {
@@ -87,12 +110,13 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine) {
   e.startFrame = frame_;
   e.alive = true;
   e.stepping = false;
+  const RoutineHandle rh{slot, e.generation};
   auto& p = h.promise();
   p.scheduler = this;
   p.owner = owner;
+  p.self = rh;
   p.wait = WaitKind::None;
   ++aliveCount_;
-  const RoutineHandle rh{slot, e.generation};
   order_.push_back(rh);
   Step(slot);
   return rh;
@@ -111,6 +135,7 @@ void Scheduler::Step(std::uint32_t slot) {
     e.handle.destroy();
     e.handle = {};
     ++e.generation;
+    e.previousStopped = true;
     freeSlots_.push_back(slot);
     return;
   }
@@ -126,6 +151,7 @@ void Scheduler::Finish(std::uint32_t slot) {
   e.handle = {};
   e.alive = false;
   ++e.generation;
+  e.previousStopped = false;
   --aliveCount_;
   freeSlots_.push_back(slot);
   dirty_ = true;
@@ -145,6 +171,7 @@ void Scheduler::Kill(std::uint32_t slot) {
     e.handle.destroy();
     e.handle = {};
     ++e.generation;
+    e.previousStopped = true;
     freeSlots_.push_back(slot);
   }
   StopWaiters(stopped);

@@ -19,6 +19,9 @@ class Scheduler {
   void Stop(RoutineHandle handle);
   void StopAll(const Component* owner);
   [[nodiscard]] bool IsRunning(RoutineHandle handle) const;
+  // The routine was stopped rather than ending by itself. Known until its slot holds another
+  // routine; after that a stale handle counts as ended.
+  [[nodiscard]] bool WasStopped(RoutineHandle handle) const;
   [[nodiscard]] std::size_t RunningCount() const;
 
   // One routine pass of frame `frame` with the scaled frame time `scaledDt`.
@@ -36,6 +39,7 @@ class Scheduler {
     std::uint64_t steppedFrame = UINT64_MAX;
     bool alive = false;
     bool stepping = false;
+    bool previousStopped = false;  // how the routine of generation - 1 ended
   };
   Entry* Find(RoutineHandle h);
   [[nodiscard]] const Entry* Find(RoutineHandle h) const;

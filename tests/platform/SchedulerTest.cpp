@@ -41,6 +41,24 @@ class Probe : public engine::Component {
     co_await Frames("inner", 2);
     Say("outer end");
   }
+  // Deactivates its own object in its first step, then waits (or ends at once).
+  engine::Routine DeactivateFirst(bool thenWait) {
+    Say("inner deactivating");
+    gameObject().SetActive(false);
+    if (thenWait) {
+      co_await engine::NextFrame{};
+      Say("inner never");
+    }
+  }
+  engine::Routine NestedDeactivating(bool thenWait) {
+    Say("outer start");
+    co_await DeactivateFirst(thenWait);
+    Say("outer never");
+  }
+  engine::Routine NestedEndingAtOnce() {
+    co_await Frames("inner", 0);
+    Say("outer resumed");
+  }
   engine::Routine SelfStop() {
     co_await engine::NextFrame{};
     Say("deactivating");
@@ -140,6 +158,38 @@ TEST_F(SchedulerTest, AwaitingANestedRoutineStartsItAtOnceAndResumesWhenItEnds) 
   EXPECT_EQ(log, (std::vector<std::string>{"1:outer start", "1:inner start"}));
   Frames(2);
   EXPECT_EQ(log.back(), "3:outer end");
+}
+
+TEST_F(SchedulerTest, NestedRoutineDeactivatingTheObjectInItsFirstStepEndsTheWaiter) {
+  for (const bool thenWait : {false, true}) {
+    log.clear();
+    obj->SetActive(true);
+    const std::string frame = std::to_string(engine::time().frameCount()) + ":";
+    const auto outer = probe->StartCoroutine(probe->NestedDeactivating(thenWait));
+    EXPECT_FALSE(probe->IsRunning(outer));
+    obj->SetActive(true);
+    Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{frame + "outer start", frame + "inner deactivating"}))
+        << "then wait: " << thenWait;
+    EXPECT_EQ(runtime.scene().scheduler().RunningCount(), 0U);
+  }
+}
+
+TEST_F(SchedulerTest, AwaitingAStoppedHandleEndsTheWaiterAndAnEndedOneResumesAtOnce) {
+  const auto stopped = probe->StartCoroutine(probe->Frames("a", 5));
+  probe->StopCoroutine(stopped);
+  const auto waiter = probe->StartCoroutine(probe->Waiter(stopped));
+  EXPECT_FALSE(probe->IsRunning(waiter));
+  Frames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"1:a start", "1:waiter start"}));
+
+  log.clear();
+  const auto ended = probe->StartCoroutine(probe->Frames("b", 0));
+  probe->StartCoroutine(probe->Waiter(ended));
+  probe->StartCoroutine(probe->NestedEndingAtOnce());
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"3:b start", "3:b end", "3:waiter start", "3:waiter resumed",
+                                      "3:inner start", "3:inner end", "3:outer resumed"}));
 }
 
 TEST_F(SchedulerTest, DeactivationStopsRoutinesForGoodAndDisablingDoesNot) {

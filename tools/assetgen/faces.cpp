@@ -1,7 +1,9 @@
-// Tile face pictures: a bold symbol in a saturated colour on an ivory tile
-// top. Twenty symbols appear twice each, once in a warm and once in a cool
-// colour, and every colour is shared only by clearly different symbols, so
-// any two faces can be told apart at a glance on a small tile.
+// Tile face pictures: a bold outlined symbol on an ivory tile top. Every face
+// has a symbol of its own, so the shape alone tells any two faces apart
+// (inner marks are cut out, never painted). Colour is a second cue: eight
+// colours chosen to stay apart for viewers with red-green or blue-yellow
+// colour-vision deficiencies, five faces each, and faces whose shapes are
+// closest never share a colour.
 #include <array>
 #include <cstdio>
 #include <string>
@@ -21,41 +23,36 @@ struct Hue {
   Rgba line;
 };
 
-const Hue kRed{rgb(226, 44, 44), rgb(120, 16, 20)};
-const Hue kOrange{rgb(250, 136, 18), rgb(140, 60, 0)};
-const Hue kYellow{rgb(248, 204, 22), rgb(140, 96, 0)};
-const Hue kPink{rgb(236, 72, 164), rgb(124, 20, 82)};
-const Hue kBrown{rgb(150, 92, 48), rgb(72, 38, 14)};
-const Hue kGreen{rgb(38, 170, 66), rgb(10, 82, 28)};
-const Hue kCyan{rgb(18, 182, 204), rgb(0, 86, 104)};
-const Hue kBlue{rgb(40, 96, 226), rgb(14, 36, 120)};
-const Hue kPurple{rgb(138, 66, 208), rgb(62, 20, 112)};
-const Hue kBlack{rgb(48, 48, 62), rgb(12, 12, 18)};
+const Hue kRed{rgb(196, 44, 8), rgb(92, 14, 0)};
+const Hue kOrange{rgb(255, 112, 15), rgb(132, 46, 0)};
+const Hue kYellow{rgb(255, 220, 30), rgb(130, 92, 0)};
+const Hue kTeal{rgb(0, 121, 120), rgb(0, 52, 52)};
+const Hue kSky{rgb(60, 188, 255), rgb(0, 78, 130)};
+const Hue kIndigo{rgb(47, 43, 177), rgb(16, 12, 84)};
+const Hue kPink{rgb(222, 139, 171), rgb(120, 40, 80)};
+const Hue kBlack{rgb(30, 26, 44), rgb(6, 4, 12)};
 
 struct Face {
   Symbol symbol;
   const Hue* hue;
 };
 
-// Ordered by symbol: warm colour first, cool colour second.
 const std::array<Face, 40> kFaces{{
-    {Symbol::Circle, &kOrange},  {Symbol::Circle, &kCyan},    {Symbol::Square, &kOrange},
-    {Symbol::Square, &kGreen},   {Symbol::Triangle, &kBrown}, {Symbol::Triangle, &kPurple},
-    {Symbol::Diamond, &kYellow}, {Symbol::Diamond, &kPurple}, {Symbol::Star, &kBrown},
-    {Symbol::Star, &kCyan},      {Symbol::Heart, &kRed},      {Symbol::Heart, &kBlue},
-    {Symbol::Hexagon, &kRed},    {Symbol::Hexagon, &kBlack},  {Symbol::Plus, &kRed},
-    {Symbol::Plus, &kBlue},      {Symbol::Moon, &kBrown},     {Symbol::Moon, &kGreen},
-    {Symbol::Ring, &kBrown},     {Symbol::Ring, &kBlue},      {Symbol::Arrow, &kRed},
-    {Symbol::Arrow, &kBlack},    {Symbol::Bolt, &kOrange},    {Symbol::Bolt, &kPurple},
-    {Symbol::Drop, &kYellow},    {Symbol::Drop, &kCyan},      {Symbol::Flower, &kPink},
-    {Symbol::Flower, &kGreen},   {Symbol::Spade, &kPink},     {Symbol::Spade, &kGreen},
-    {Symbol::House, &kPink},     {Symbol::House, &kCyan},     {Symbol::Bell, &kOrange},
-    {Symbol::Bell, &kBlue},      {Symbol::Note, &kPink},      {Symbol::Note, &kBlack},
-    {Symbol::Sun, &kYellow},     {Symbol::Sun, &kPurple},     {Symbol::Key, &kYellow},
-    {Symbol::Key, &kBlack},
+    {Symbol::Circle, &kOrange},    {Symbol::Square, &kRed},       {Symbol::Triangle, &kOrange},
+    {Symbol::Diamond, &kOrange},   {Symbol::Star, &kYellow},      {Symbol::Heart, &kRed},
+    {Symbol::Snowflake, &kBlack},  {Symbol::Plus, &kIndigo},      {Symbol::Moon, &kYellow},
+    {Symbol::Ring, &kYellow},      {Symbol::Arrow, &kRed},        {Symbol::Bolt, &kSky},
+    {Symbol::Drop, &kSky},         {Symbol::Flower, &kPink},      {Symbol::Leaf, &kTeal},
+    {Symbol::House, &kTeal},       {Symbol::Bell, &kIndigo},      {Symbol::Note, &kTeal},
+    {Symbol::Sun, &kYellow},       {Symbol::Key, &kRed},          {Symbol::Cross, &kOrange},
+    {Symbol::Club, &kPink},        {Symbol::Crown, &kBlack},      {Symbol::Cloud, &kSky},
+    {Symbol::Tree, &kTeal},        {Symbol::Umbrella, &kBlack},   {Symbol::Mushroom, &kPink},
+    {Symbol::Fish, &kIndigo},      {Symbol::Cup, &kSky},          {Symbol::Flag, &kPink},
+    {Symbol::Hourglass, &kIndigo}, {Symbol::Bone, &kBlack},       {Symbol::Shield, &kTeal},
+    {Symbol::Eye, &kOrange},       {Symbol::Apple, &kRed},        {Symbol::Gear, &kSky},
+    {Symbol::Padlock, &kBlack},    {Symbol::Butterfly, &kIndigo}, {Symbol::Cherry, &kPink},
+    {Symbol::Rocket, &kYellow},
 }};
-
-const Hue kFlowerHeart{rgb(255, 214, 60), rgb(150, 96, 0)};
 
 void tile_top(Image& img) {
   const float h = float(kSize) / 2.0f;
@@ -69,11 +66,20 @@ void tile_top(Image& img) {
 // top-lit gradient inset by the outline width.
 void draw_symbol(Image& img, const Sdf& sdf, const Frame& f, const Hue& hue, float line) {
   const float top = f.cy - f.scale, bottom = f.cy + f.scale;
+  img.soft(sdf, f, rgb(90, 60, 20, 0.28f), 2.5f, 0.0f, 2.5f, 0.5f);
   img.fill(sdf, f, hue.line);
-  img.fill(sdf, f, vgradient(tint(hue.fill, 0.3f), shade(hue.fill, 0.9f), top, bottom), -line);
+  img.fill(sdf, f, vgradient(hue.fill, shade(hue.fill, 0.9f), top, bottom), -line);
   // Soft sheen on the upper left of the body.
   const Sdf sheen = intersect(sdf, circle({-0.55f, 0.6f}, 0.85f));
-  img.soft(sheen, f, rgb(255, 255, 255, 0.22f), 2.0f, 0.0f, 0.0f, -line - 3.0f);
+  img.soft(sheen, f, rgb(255, 255, 255, 0.1f), 2.0f, 0.0f, 0.0f, -line - 3.0f);
+}
+
+Image face_image(const Face& face) {
+  Image img(kSize, kSize);
+  tile_top(img);
+  const Frame f{kSize / 2.0f, kSize / 2.0f, kSize * 0.4f};
+  draw_symbol(img, symbol_shape(face.symbol), f, *face.hue, 4.0f);
+  return img;
 }
 
 }  // namespace
@@ -81,18 +87,23 @@ void draw_symbol(Image& img, const Sdf& sdf, const Frame& f, const Hue& hue, flo
 void make_faces(const std::filesystem::path& dir, FileList& written) {
   std::filesystem::create_directories(dir);
   for (std::size_t i = 0; i < kFaces.size(); ++i) {
-    const Face& face = kFaces[i];
-    Image img(kSize, kSize);
-    tile_top(img);
-    const Frame f{kSize / 2.0f, kSize / 2.0f, kSize * 0.38f};
-    const SymbolArt art = symbol_art(face.symbol);
-    img.soft(art.body, f, rgb(90, 60, 20, 0.28f), 2.5f, 0.0f, 2.5f, 0.5f);
-    draw_symbol(img, art.body, f, *face.hue, 4.0f);
-    if (art.accent) draw_symbol(img, art.accent, f, kFlowerHeart, 3.5f);
     char name[32];
     std::snprintf(name, sizeof name, "face%02zu.png", i + 1);
-    save(img, dir / name, written);
+    save(face_image(kFaces[i]), dir / name, written);
   }
+}
+
+void make_face_sheet(const std::filesystem::path& file, FileList& written) {
+  constexpr int kCols = 8, kGap = 12;
+  const int rows = int(kFaces.size() + kCols - 1) / kCols;
+  Image sheet(kCols * (kSize + kGap) + kGap, rows * (kSize + kGap) + kGap);
+  for (int y = 0; y < sheet.height(); ++y)
+    for (int x = 0; x < sheet.width(); ++x) sheet.set(x, y, rgb(30, 36, 84));
+  for (std::size_t i = 0; i < kFaces.size(); ++i) {
+    const int col = int(i) % kCols, row = int(i) / kCols;
+    sheet.draw(face_image(kFaces[i]), kGap + col * (kSize + kGap), kGap + row * (kSize + kGap));
+  }
+  save(sheet, file, written);
 }
 
 }  // namespace ag

@@ -12,6 +12,8 @@ class Image;
 using FileList = std::vector<std::filesystem::path>;
 
 void make_faces(const std::filesystem::path& dir, FileList& written);
+// All faces side by side in one picture, for the documentation.
+void make_face_sheet(const std::filesystem::path& file, FileList& written);
 void make_ui(const std::filesystem::path& dir, FileList& written);
 void make_sounds(const std::filesystem::path& dir, FileList& written);
 

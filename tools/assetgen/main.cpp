@@ -1,7 +1,10 @@
 // Tessit asset generator: draws every picture and synthesises every sound
 // the game ships with. Output is fully deterministic.
 //
-//   assetgen OUTDIR      (normally the repository's assets/ folder)
+//   assetgen OUTDIR [SHEET.png]
+//
+// OUTDIR is normally the repository's assets/ folder; SHEET.png, when given,
+// receives a picture of all tile faces in a grid.
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -21,8 +24,8 @@ void save(const Image& img, const std::filesystem::path& path, FileList& written
 }  // namespace ag
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s OUTDIR [SHEET.png]\n", argv[0]);
     return 2;
   }
   const std::filesystem::path out = argv[1];
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
     ag::make_faces(out / "Images", written);
     ag::make_ui(out / "ui", written);
     ag::make_sounds(out / "sounds", written);
+    if (argc == 3) ag::make_face_sheet(argv[2], written);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "assetgen: %s\n", e.what());
     return 1;

@@ -2,8 +2,6 @@
 // Each symbol fits the unit box [-1, 1]^2 in y-up shape space.
 #pragma once
 
-#include <string_view>
-
 #include "geom.hpp"
 
 namespace ag {
@@ -15,7 +13,7 @@ enum class Symbol {
   Diamond,
   Star,
   Heart,
-  Hexagon,
+  Snowflake,
   Plus,
   Moon,
   Ring,
@@ -23,21 +21,37 @@ enum class Symbol {
   Bolt,
   Drop,
   Flower,
-  Spade,
+  Leaf,
   House,
   Bell,
   Note,
   Sun,
   Key,
+  Cross,
+  Club,
+  Crown,
+  Cloud,
+  Tree,
+  Umbrella,
+  Mushroom,
+  Fish,
+  Cup,
+  Flag,
+  Hourglass,
+  Bone,
+  Shield,
+  Eye,
+  Apple,
+  Gear,
+  Padlock,
+  Butterfly,
+  Cherry,
+  Rocket,
 };
 
-struct SymbolArt {
-  Sdf body;
-  Sdf accent;  // optional second-colour detail drawn over the body
-};
-
-SymbolArt symbol_art(Symbol s);
-std::string_view symbol_name(Symbol s);
+// The symbol's outline, inner marks cut out as holes so that the shape alone
+// (without its colour) tells it apart.
+Sdf symbol_shape(Symbol s);
 
 // Pieces shared with the icon set.
 Sdf heart_shape();
