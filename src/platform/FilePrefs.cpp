@@ -16,12 +16,14 @@
 #include <string_view>
 
 #include "platform/App.h"
+#include "platform/RuntimeConfig.h"
 
 namespace engine {
 
 namespace {
 
-constexpr std::string_view kHeader = "tessit-prefs 1";
+// The first line: the data folder's name, then the format's version.
+std::string Header() { return runtimeConfig().dataFolder + "-prefs 1"; }
 
 bool ValidKey(std::string_view key) {
   if (key.empty()) {
@@ -230,7 +232,7 @@ void FilePrefs::Parse(const std::string& text) {
     }
     if (first) {
       first = false;
-      if (complete && line == kHeader) {
+      if (complete && line == Header()) {
         header = true;
         continue;
       }
@@ -292,7 +294,7 @@ void FilePrefs::RemoveStaleTemporaries() const {
 
 bool FilePrefs::WriteFile(std::string* error, std::string* skipped) {
   buffer_.clear();
-  buffer_.append(kHeader);
+  buffer_.append(Header());
   buffer_ += '\n';
   skipped->clear();
   for (const auto& [key, value] : values_) {
@@ -386,7 +388,7 @@ std::string FilePrefs::DefaultPath() {
     }
     base = fs::path(home != nullptr ? home : ".") / ".local" / "share";
   }
-  const fs::path folder = base / "tessit";
+  const fs::path folder = base / runtimeConfig().dataFolder;
   std::error_code ec;
   fs::create_directories(folder, ec);
   return (folder / "prefs.txt").string();

@@ -1,7 +1,7 @@
 #pragma once
-// The preference store kept in one small text file:
+// The preference store kept in one small text file, headed by the data folder's name:
 //
-//   tessit-prefs 1
+//   NAME-prefs 1
 //   level=4
 //   star3=2
 //
@@ -44,7 +44,8 @@ class FilePrefs : public Prefs {
   // The last Flush that had something to write did not store every value.
   [[nodiscard]] bool flushFailed() const { return flushFailed_; }
 
-  // $XDG_DATA_HOME/tessit/prefs.txt, else ~/.local/share/tessit/prefs.txt; creates the folder.
+  // $XDG_DATA_HOME/NAME/prefs.txt, else ~/.local/share/NAME/prefs.txt, NAME the configured
+  // data folder; creates the folder.
   static std::string DefaultPath();
 
  private:
