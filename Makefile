@@ -31,7 +31,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: play test bench web web-serve web-test deps-play deps-test deps-bench deps-web \
+.PHONY: play test soak bench web web-serve web-test deps-play deps-test deps-bench deps-web \
 	deps-web-test format
 
 play: deps-play
@@ -48,6 +48,12 @@ test: deps-test
 	else \
 	  echo "Skipping the browser tests: they need em++ (emscripten) and /usr/bin/chromium."; \
 	fi
+
+# A million frames of random input over the whole game under the sanitizers (several minutes).
+soak: deps-test
+	cmake --preset debug
+	cmake --build --preset debug --target tessit_soak -j $(JOBS)
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./build/debug/tests/tessit_soak $(SOAK_ARGS)
 
 bench: deps-bench
 	cmake --preset release
