@@ -100,11 +100,19 @@ test('touching Play, then the level 1 cell, starts level 1', async () => {
 
 test('level 1 is won by touching pairs the test finds itself', async () => {
   let pairs = 0;
+  let stuck = 0;
   for (;;) {
     const d = await settledBoard();
-    if (d.panels.win) break;
+    const left = d.board.faces.flat().filter((f) => f >= 0).length;
+    if (d.panels.win || left === 0) break;
     const pair = findPair(d.board.faces);
-    assert.ok(pair, 'a linkable pair on the board: ' + JSON.stringify(d.board.faces));
+    if (!pair) {
+      // A board without a linkable pair is reshuffled by the game itself.
+      assert.ok(++stuck < 40, 'no linkable pair for long: ' + JSON.stringify(d.board.faces));
+      await page.waitForTimeout(100);
+      continue;
+    }
+    stuck = 0;
     const [a, b] = pair;
     const ca = d.board.centers[a[0]][a[1]];
     const cb = d.board.centers[b[0]][b[1]];
