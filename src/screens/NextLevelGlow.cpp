@@ -1,0 +1,31 @@
+#include "screens/NextLevelGlow.h"
+
+#include <cmath>
+
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+#include "screens/ItemUnit.h"
+#include "screens/StarLevelControl.h"
+
+namespace {
+constexpr float kTwoPi = 6.2831853F;
+constexpr float kLow = 0.55F;
+}  // namespace
+
+bool NextLevelGlow::IsNext() const {
+  return cell != nullptr && cell->openObj != nullptr && cell->openObj->activeSelf() &&
+         cell->star1 != nullptr && !cell->star1->gameObject().activeSelf();
+}
+
+void NextLevelGlow::OnFrame() {
+  if (halo == nullptr) {
+    return;
+  }
+  if (!IsNext()) {
+    halo->color.a = 0.0F;
+    return;
+  }
+  phase_ = std::fmod(phase_ + engine::time().unscaledDeltaTime() / kPulseSeconds, 1.0F);
+  halo->color.a = kLow + (1.0F - kLow) * (0.5F + 0.5F * std::cos(kTwoPi * phase_));
+}
