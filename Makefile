@@ -2,7 +2,8 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-BUILD_PKGS := g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev fonts-dejavu-core
+BUILD_PKGS := g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev fonts-dejavu-core \
+  libgles-dev libegl1 libegl-mesa0 libgl1-mesa-dri
 TEST_PKGS := $(BUILD_PKGS) libgtest-dev libgmock-dev
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev
 

@@ -16,7 +16,8 @@ struct Options {
   std::string logFile;
   std::string assetsDir;
   AdsMode ads = AdsMode::Offline;
-  std::string script;  // "-": standard input
+  std::string script;    // "-": standard input
+  bool verbose = false;  // debug log lines on the terminal too
 };
 
 enum class ParseOutcome : std::uint8_t { Run, Help, Error };

@@ -1,6 +1,7 @@
 #include "platform/Audio.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Services.h"
 
@@ -72,11 +73,12 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::MixInto(float* out, int frames, int outRate) {
-  if (!playing_ || clip_ == nullptr || clip_->samples.empty()) {
+  if (!playing_ || clip_ == nullptr || !clip_->playable() || outRate <= 0) {
     return;
   }
   const double step = static_cast<double>(clip_->sampleRate) / outRate;
-  const auto count = static_cast<double>(clip_->samples.size());
+  const std::size_t size = clip_->samples.size();
+  const auto count = static_cast<double>(size);
   for (int i = 0; i < frames; ++i) {
     if (position_ >= count) {
       if (!loop_) {
@@ -84,9 +86,11 @@ void AudioSource::MixInto(float* out, int frames, int outRate) {
         position_ = 0.0;
         return;
       }
-      position_ -= count;
+      // One step may pass the end of a short clip more than once.
+      position_ = std::fmod(position_, count);
     }
-    out[i] += clip_->samples[static_cast<std::size_t>(position_)] * volume_;
+    const auto index = std::min(static_cast<std::size_t>(position_), size - 1);
+    out[i] += clip_->samples[index] * volume_;
     position_ += step;
   }
 }
@@ -95,13 +99,16 @@ void AudioSource::Advance(double seconds, int /*outRate*/) {
   if (!playing_ || clip_ == nullptr) {
     return;
   }
+  if (!clip_->playable()) {
+    playing_ = false;
+    position_ = 0.0;
+    return;
+  }
   position_ += seconds * clip_->sampleRate;
   const auto count = static_cast<double>(clip_->samples.size());
   if (position_ >= count) {
-    if (loop_ && count > 0) {
-      while (position_ >= count) {
-        position_ -= count;
-      }
+    if (loop_) {
+      position_ = std::fmod(position_, count);
     } else {
       playing_ = false;
       position_ = 0.0;

@@ -10,11 +10,18 @@
 namespace engine {
 
 struct AudioClip {
+  static constexpr int kMinRate = 8000;
+  static constexpr int kMaxRate = 192000;
   std::string name;
   int sampleRate = 44100;
   std::vector<float> samples;  // mono, -1..1
   [[nodiscard]] double length() const {
     return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
+  }
+  // Something to play: samples at a rate from kMinRate to kMaxRate. Sources stay silent
+  // for any other clip.
+  [[nodiscard]] bool playable() const {
+    return !samples.empty() && sampleRate >= kMinRate && sampleRate <= kMaxRate;
   }
 };
 

@@ -7,11 +7,23 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Services.h"
 #include "platform/StbImage.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Resources may be used before or without the runtime's services (tools, tests).
+void Report(const std::string& line) {
+  if (services().app != nullptr) {
+    services().app->Error(line);
+  }
+}
+
+}  // namespace
 
 Resources::Resources(std::string assetsDir) : dir_(std::move(assetsDir)) {}
 
@@ -74,12 +86,33 @@ const std::vector<const Texture*>& Resources::LoadAll(std::string_view folder) {
   std::sort(names.begin(), names.end(),
             [](const std::string& x, const std::string& y) { return NaturalLess(x, y); });
   std::vector<const Texture*> list;
+  list.reserve(names.size());
   for (const auto& n : names) {
-    if (const Texture* t = LoadTexture(std::string(folder) + "/" + n)) {
-      list.push_back(t);
+    const std::string rel = std::string(folder) + "/" + n;
+    const Texture* t = LoadTexture(rel);
+    if (t == nullptr) {
+      if (placeholder_ == nullptr) {
+        placeholder_ = Add(PlaceholderTexture());
+      }
+      t = placeholder_;
     }
+    list.push_back(t);
   }
   return folders_.emplace(std::string(folder), std::move(list)).first->second;
+}
+
+std::vector<std::string> Resources::Undecodable(std::string_view folder) const {
+  std::vector<std::string> out;
+  const std::string prefix = std::string(folder) + "/";
+  for (const auto& [path, tex] : textures_) {
+    if (tex == nullptr && path.compare(0, prefix.size(), prefix) == 0 &&
+        path.find('/', prefix.size()) == std::string::npos) {
+      out.push_back(path);
+    }
+  }
+  std::sort(out.begin(), out.end(),
+            [](const std::string& x, const std::string& y) { return NaturalLess(x, y); });
+  return out;
 }
 
 const Texture* Resources::LoadTexture(std::string_view relPath) {
@@ -87,9 +120,14 @@ const Texture* Resources::LoadTexture(std::string_view relPath) {
   if (found != textures_.end()) {
     return found->second.get();
   }
-  auto tex = DecodePng((fs::path(dir_) / relPath).string());
+  const std::string full = (fs::path(dir_) / relPath).string();
+  auto tex = DecodePng(full);
   if (tex) {
     tex->name = fs::path(relPath).stem().string();
+  } else {
+    std::error_code ec;
+    Report(std::string("resources: ") + (fs::exists(full, ec) ? "cannot decode " : "missing ") +
+           full);
   }
   const Texture* out = tex.get();
   textures_.emplace(std::string(relPath), std::move(tex));
@@ -101,9 +139,13 @@ const AudioClip* Resources::LoadClip(std::string_view relPath) {
   if (found != clips_.end()) {
     return found->second.get();
   }
-  auto clip = DecodeWav((fs::path(dir_) / relPath).string());
+  const std::string full = (fs::path(dir_) / relPath).string();
+  std::string why;
+  auto clip = DecodeWav(full, &why);
   if (clip) {
     clip->name = fs::path(relPath).stem().string();
+  } else {
+    Report("resources: sound " + full + ": " + why);
   }
   const AudioClip* out = clip.get();
   clips_.emplace(std::string(relPath), std::move(clip));
@@ -155,19 +197,43 @@ std::uint16_t ReadU16(const unsigned char* p) {
 }
 }  // namespace
 
-std::unique_ptr<AudioClip> DecodeWav(const std::string& path) {
+std::unique_ptr<Texture> PlaceholderTexture() {
+  constexpr int kSize = 64;
+  constexpr int kSquare = 16;
+  auto tex = std::make_unique<Texture>();
+  tex->name = "placeholder";
+  tex->width = kSize;
+  tex->height = kSize;
+  tex->pixels.resize(static_cast<std::size_t>(kSize) * kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const bool magenta = ((x / kSquare) + (y / kSquare)) % 2 == 0;
+      tex->pixels[static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)] =
+          magenta ? 0xFFFF00FFU : 0xFF000000U;
+    }
+  }
+  return tex;
+}
+
+std::unique_ptr<AudioClip> DecodeWav(const std::string& path, std::string* why) {
+  const auto fail = [why](const char* reason) {
+    if (why != nullptr) {
+      *why = reason;
+    }
+    return nullptr;
+  };
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    return nullptr;
+    return fail("missing or unreadable");
   }
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
       std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-    return nullptr;
+    return fail("not a WAV file");
   }
   int channels = 0;
-  int rate = 0;
+  std::uint32_t rate = 0;
   int bits = 0;
   std::size_t pos = 12;
   auto clip = std::make_unique<AudioClip>();
@@ -181,13 +247,20 @@ std::unique_ptr<AudioClip> DecodeWav(const std::string& path) {
     if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
       const std::uint16_t format = ReadU16(bytes.data() + body);
       channels = ReadU16(bytes.data() + body + 2);
-      rate = static_cast<int>(ReadU32(bytes.data() + body + 4));
+      rate = ReadU32(bytes.data() + body + 4);
       bits = ReadU16(bytes.data() + body + 14);
       if (format != 1 || bits != 16 || channels < 1) {
-        return nullptr;
+        return fail("not 16-bit PCM");
+      }
+      if (rate < static_cast<std::uint32_t>(AudioClip::kMinRate) ||
+          rate > static_cast<std::uint32_t>(AudioClip::kMaxRate)) {
+        return fail("sample rate outside 8000 to 192000 Hz");
       }
     } else if (std::memcmp(chunk, "data", 4) == 0 && channels > 0) {
       const std::size_t frames = size / (2U * static_cast<unsigned>(channels));
+      if (frames == 0) {
+        return fail("no samples");
+      }
       clip->samples.resize(frames);
       for (std::size_t f = 0; f < frames; ++f) {
         float sum = 0.0F;
@@ -199,12 +272,12 @@ std::unique_ptr<AudioClip> DecodeWav(const std::string& path) {
         }
         clip->samples[f] = sum / static_cast<float>(channels);
       }
-      clip->sampleRate = rate;
+      clip->sampleRate = static_cast<int>(rate);
       return clip;
     }
     pos = body + size + (size & 1U);
   }
-  return nullptr;
+  return fail("no sound data");
 }
 
 }  // namespace engine

@@ -17,10 +17,16 @@ class Resources {
   explicit Resources(std::string assetsDir);
   [[nodiscard]] const std::string& assetsDir() const { return dir_; }
   // Every texture of a folder under the assets folder, in natural file-name order
-  // (face2 before face10). Empty when the folder is missing.
+  // (face2 before face10). Empty when the folder is missing. A picture that cannot be decoded
+  // keeps its place as a placeholder (so the pictures after it keep their numbers) and is
+  // named in Undecodable.
   const std::vector<const Texture*>& LoadAll(std::string_view folder);
-  // nullptr when the file is missing or unreadable.
+  // The files of `folder` that LoadAll could not decode, as paths under the assets folder.
+  [[nodiscard]] std::vector<std::string> Undecodable(std::string_view folder) const;
+  // nullptr when the file is missing or unreadable; one log line for each such file.
   const Texture* LoadTexture(std::string_view relPath);
+  // nullptr when the file is missing, unreadable, empty or has a sample rate outside
+  // AudioClip::kMinRate to kMaxRate; one log line for each such file.
   const AudioClip* LoadClip(std::string_view relPath);
   // Adds a texture made in code (tests, generated pictures).
   const Texture* Add(std::unique_ptr<Texture> tex);
@@ -35,11 +41,16 @@ class Resources {
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
   std::map<std::string, std::vector<const Texture*>, std::less<>> folders_;
   std::vector<std::unique_ptr<Texture>> made_;
+  const Texture* placeholder_ = nullptr;
 };
 
 // Decoders, shared with tools and tests.
 std::unique_ptr<Texture> DecodePng(const std::string& path);
 bool WritePng(const std::string& path, int width, int height, const std::uint32_t* rgba);
-std::unique_ptr<AudioClip> DecodeWav(const std::string& path);
+// 16-bit PCM WAV, mixed down to mono. nullptr (with the reason in `why`) when the file cannot
+// be read, is not such a file, holds no samples or has a rate outside 8000 to 192000 Hz.
+std::unique_ptr<AudioClip> DecodeWav(const std::string& path, std::string* why = nullptr);
+// The picture shown for one that cannot be decoded: a magenta and black checkerboard.
+std::unique_ptr<Texture> PlaceholderTexture();
 
 }  // namespace engine

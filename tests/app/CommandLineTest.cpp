@@ -20,6 +20,7 @@ TEST(CommandLineTest, NoArgumentsPlaysInAWindow) {
   EXPECT_EQ(o.frames, 0);
   EXPECT_FALSE(o.seed.has_value());
   EXPECT_EQ(o.ads, AdsMode::Offline);
+  EXPECT_FALSE(o.verbose);
 }
 
 TEST(CommandLineTest, EveryOptionIsReadInBothSpellings) {
@@ -27,7 +28,7 @@ TEST(CommandLineTest, EveryOptionIsReadInBothSpellings) {
   std::string error;
   ASSERT_EQ(Parse({"--headless", "--frames=5", "--screenshot", "out.PNG", "--seed",
                    "18446744073709551615", "--prefs", "p.txt", "--log=l.txt", "--assets", "a",
-                   "--ads", "test", "--script", "-"},
+                   "--ads", "test", "--script", "-", "--verbose"},
                   o, error),
             ParseOutcome::Run)
       << error;
@@ -40,6 +41,7 @@ TEST(CommandLineTest, EveryOptionIsReadInBothSpellings) {
   EXPECT_EQ(o.assetsDir, "a");
   EXPECT_EQ(o.ads, AdsMode::Test);
   EXPECT_EQ(o.script, "-");
+  EXPECT_TRUE(o.verbose);
 }
 
 TEST(CommandLineTest, HelpWinsOverWhatFollows) {

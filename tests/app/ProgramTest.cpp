@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -245,6 +246,63 @@ TEST_F(ProgramTest, TooFewFacePicturesStopTheStart) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("found 34 face pictures"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("at least 35"), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramTest, FacePictureThatCannotBeDecodedStopsTheStart) {
+  const fs::path assets = dir_ / "assets";
+  fs::create_directories(assets / "Images");
+  const std::vector<std::uint32_t> pixels(4 * 4, 0xFF336699U);
+  for (int i = 1; i <= 36; ++i) {
+    const fs::path face = assets / "Images" / ("face" + std::to_string(i) + ".png");
+    if (i == 7) {
+      std::ofstream(face) << "damaged";
+      continue;
+    }
+    ASSERT_TRUE(engine::WritePng(face.string(), 4, 4, pixels.data()));
+  }
+  const RunResult r =
+      Run({"--headless", "--frames", "1", "--assets", assets.string(), "--prefs", Prefs()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(
+      r.err.find("tessit: cannot decode the face picture " + assets.string() + "/Images/face7.png"),
+      std::string::npos)
+      << r.err;
+}
+
+TEST_F(ProgramTest, PrefsNamingAFifoPlaysOnWithoutSavingAndSaysSoOnce) {
+  const fs::path fifo = dir_ / "prefs.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path log = dir_ / "log.txt";
+  const RunResult r =
+      Run({"--headless", "--frames", "30", "--prefs", fifo.string(), "--log", log.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("prefs: " + fifo.string() +
+                       " is not a regular file; playing on with the defaults, progress will not "
+                       "be saved\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("prefs:", r.err.find("prefs:") + 1), std::string::npos) << r.err;
+  EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+  EXPECT_NE(ReadFile(log).find("prefs: " + fifo.string() + " is not a regular file"),
+            std::string::npos);
+}
+
+TEST_F(ProgramTest, DebugLinesGoToTheLogAndToTheTerminalOnlyWhenVerbose) {
+  for (const bool verbose : {false, true}) {
+    const fs::path log = dir_ / ("log" + std::to_string(static_cast<int>(verbose)) + ".txt");
+    std::vector<std::string> args = {"--headless", "--frames", "30",        "--prefs",
+                                     Prefs(),      "--log",    log.string()};
+    if (verbose) {
+      args.emplace_back("--verbose");
+    }
+    const RunResult r = Run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(ReadFile(log).find("show 1 - request only\n"), std::string::npos) << ReadFile(log);
+    EXPECT_EQ(r.err.find("show 1 - request only\n") != std::string::npos, verbose) << r.err;
+    if (!verbose) {
+      EXPECT_EQ(r.err, "");
+    }
+  }
 }
 
 TEST_F(ProgramTest, BadScriptLineStopsTheRunWithItsLineNumber) {
@@ -493,6 +551,35 @@ TEST_F(WindowProgramTest, ClosingTheWindowKeepsThePreferencesAndExitsZero) {
   for (const auto& [key, value] : stored.entries()) {
     EXPECT_NE(prefsPart.find("\"" + key + "\":" + std::to_string(value)), std::string::npos) << key;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// SDL's video start loads D-Bus, whose memory is still held at exit; the sanitizer runs use
+// the suppression file so that a window run reports no leak of system libraries.
+TEST_F(ProgramTest, SanitizerRunsSuppressTheSystemDbusLeakOfAWindowStart) {
+  const char* savedDisplay = std::getenv("DISPLAY");
+  const std::string display = savedDisplay != nullptr ? savedDisplay : "";
+  // The x11 driver starts D-Bus, then finds no server at this display.
+  ::setenv("DISPLAY", ":59999", 1);
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::setenv("LSAN_OPTIONS", "suppressions=" TESSIT_LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
+  const RunResult r = Run({"--frames", "2", "--prefs", Prefs()});
+  ::unsetenv("LSAN_OPTIONS");
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("SDL_AUDIODRIVER");
+  if (savedDisplay != nullptr) {
+    ::setenv("DISPLAY", display.c_str(), 1);
+  } else {
+    ::unsetenv("DISPLAY");
+  }
+  EXPECT_EQ(r.status, 1);
+  // One line of its own, and nothing from the sanitizers.
+  EXPECT_EQ(r.err.rfind("tessit: cannot open a window: ", 0), 0U) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
 }
 
 }  // namespace

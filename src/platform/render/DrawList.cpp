@@ -7,11 +7,13 @@ namespace engine {
 DrawList::DrawList() {
   commands_.reserve(4096);
   paints_.reserve(512);
+  textureIds_.reserve(512);
 }
 
 void DrawList::Begin(std::uint32_t rgba) {
   commands_.clear();
   paints_.clear();
+  textureIds_.clear();
   clear_ = rgba;
   depth_ = false;
   slots_ = 0;
@@ -19,6 +21,7 @@ void DrawList::Begin(std::uint32_t rgba) {
 
 int DrawList::AddPaint(const Paint& paint) {
   paints_.push_back(paint);
+  textureIds_.push_back(paint.texture != nullptr ? paint.texture->id : 0U);
   return static_cast<int>(paints_.size()) - 1;
 }
 
@@ -33,6 +36,42 @@ void DrawList::Triangle(const RasterVertex& a, const RasterVertex& b, const Rast
   cmd.paint = paint;
   cmd.recordSlot = recordSlot;
   cmd.onlyIfSlot = onlyIfSlot;
+}
+
+namespace {
+
+bool SameVertex(const RasterVertex& a, const RasterVertex& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.u == b.u && a.v == b.v &&
+         a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+         a.color.a == b.color.a;
+}
+
+bool SamePaint(const Paint& a, const Paint& b) {
+  return a.texture == b.texture && a.tint == b.tint && a.vertexColors == b.vertexColors &&
+         a.depth == b.depth && a.opaqueOnly == b.opaqueOnly && a.highlight == b.highlight;
+}
+
+}  // namespace
+
+bool DrawList::operator==(const DrawList& other) const {
+  if (clear_ != other.clear_ || depth_ != other.depth_ || slots_ != other.slots_ ||
+      commands_.size() != other.commands_.size() || paints_.size() != other.paints_.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < paints_.size(); ++i) {
+    if (!SamePaint(paints_[i], other.paints_[i]) || textureIds_[i] != other.textureIds_[i]) {
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    const Command& a = commands_[i];
+    const Command& b = other.commands_[i];
+    if (a.paint != b.paint || a.recordSlot != b.recordSlot || a.onlyIfSlot != b.onlyIfSlot ||
+        !SameVertex(a.v[0], b.v[0]) || !SameVertex(a.v[1], b.v[1]) || !SameVertex(a.v[2], b.v[2])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void DrawList::Run(Rasterizer& band, std::vector<std::uint8_t>& slots) const {

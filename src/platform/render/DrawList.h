@@ -10,6 +10,15 @@ namespace engine {
 
 class DrawList {
  public:
+  struct Command {
+    RasterVertex v[3];
+    float top = 0.0F;  // rows it may touch
+    float bottom = 0.0F;
+    int paint = 0;
+    int recordSlot = -1;
+    int onlyIfSlot = -1;
+  };
+
   DrawList();
   // Starts a frame cleared to `rgba`.
   void Begin(std::uint32_t rgba);
@@ -25,17 +34,19 @@ class DrawList {
   // Draws the whole list into one band; `slots` is that band's own record.
   void Run(Rasterizer& band, std::vector<std::uint8_t>& slots) const;
 
+  [[nodiscard]] const std::vector<Command>& commands() const { return commands_; }
+  [[nodiscard]] const std::vector<Paint>& paints() const { return paints_; }
+  [[nodiscard]] std::uint32_t clearColor() const { return clear_; }
+  [[nodiscard]] bool usesDepth() const { return depth_; }
+  // The same triangles with the same paints and the same texture contents.
+  [[nodiscard]] bool operator==(const DrawList& other) const;
+
  private:
-  struct Command {
-    RasterVertex v[3];
-    float top = 0.0F;  // rows it may touch
-    float bottom = 0.0F;
-    int paint = 0;
-    int recordSlot = -1;
-    int onlyIfSlot = -1;
-  };
   std::vector<Command> commands_;
   std::vector<Paint> paints_;
+  // Each paint's texture id when it was added: a texture made again in place keeps its
+  // address but gets a new id, which the paint's pointer alone would not tell.
+  std::vector<std::uint64_t> textureIds_;
   std::uint32_t clear_ = 0xFF000000U;
   bool depth_ = false;
   int slots_ = 0;

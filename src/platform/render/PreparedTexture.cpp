@@ -1,6 +1,7 @@
 #include "platform/render/PreparedTexture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 
 #include "platform/render/Pixel.h"
@@ -10,6 +11,8 @@ namespace engine {
 namespace {
 
 constexpr int kMaxLevels = 12;
+
+std::atomic<std::uint64_t> nextId{1};
 
 std::uint32_t PremultiplyTexel(std::uint32_t p) {
   const std::uint32_t a = pixel::Alpha(p);
@@ -73,6 +76,7 @@ void PreparedTexture::Build(int width, int height, const std::uint32_t* pixels,
                             bool premultiplied) {
   levels.clear();
   opaque = true;
+  id = nextId.fetch_add(1, std::memory_order_relaxed);
   if (width <= 0 || height <= 0 || pixels == nullptr) {
     return;
   }

@@ -1,0 +1,407 @@
+#include "platform/render/FrameRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/Render.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+#include "platform/render/Pixel.h"
+
+namespace engine {
+
+namespace {
+
+// World point to canvas pixels (x, y) and view depth (z), as Camera::WorldToCanvas.
+Matrix4 WorldToCanvas(const Camera& cam, float width, float height) {
+  const Quat inv = cam.transform().rotation().Inverse();
+  const Point3 pos = cam.transform().position();
+  Matrix4 view;
+  const Point3 cx = inv.Rotate({1, 0, 0});
+  const Point3 cy = inv.Rotate({0, 1, 0});
+  const Point3 cz = inv.Rotate({0, 0, 1});
+  const Point3 t = -inv.Rotate(pos);
+  const float cols[4][3] = {
+      {cx.x, cx.y, cx.z}, {cy.x, cy.y, cy.z}, {cz.x, cz.y, cz.z}, {t.x, t.y, t.z}};
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 3; ++r) {
+      view.m[c * 4 + r] = cols[c][r];
+    }
+  }
+  const float halfH = cam.orthographicSize;
+  const float halfW = cam.orthographicSize * cam.aspect;
+  Matrix4 toCanvas;
+  toCanvas.m[0] = width * 0.5F / halfW;
+  toCanvas.m[5] = -height * 0.5F / halfH;
+  toCanvas.m[12] = width * 0.5F;
+  toCanvas.m[13] = height * 0.5F;
+  return toCanvas * view;
+}
+
+bool CameraUsable(const Camera* cam) {
+  return cam != nullptr && cam->isActiveAndEnabled() && cam->orthographicSize > 0.0F &&
+         cam->aspect > 0.0F;
+}
+
+}  // namespace
+
+FrameRecorder::Affine FrameRecorder::Affine::Then(const UiPlacement& p) const {
+  Affine r;
+  r.a = a * p.a + c * p.b;
+  r.b = b * p.a + d * p.b;
+  r.c = a * p.c + c * p.d;
+  r.d = b * p.c + d * p.d;
+  r.tx = a * p.tx + c * p.ty + tx;
+  r.ty = b * p.tx + d * p.ty + ty;
+  return r;
+}
+
+FrameRecorder::FrameRecorder(Resources& resources, int width, int height)
+    : width_(width), height_(height), text_(resources.FontPath()) {
+  items_.reserve(256);
+  verts_.reserve(256);
+  order_.reserve(256);
+}
+
+bool FrameRecorder::Record(Scene& scene) {
+  const Camera* cam = scene.mainCamera();
+  list_.Begin(cam != nullptr ? pixel::Opaque(cam->background) : pixel::Pack(0, 0, 0, 255));
+  const bool withCamera = CameraUsable(cam);
+  if (withCamera) {
+    RecordMeshes(scene, *cam);
+  }
+  const auto width = static_cast<float>(width_);
+  const auto height = static_cast<float>(height_);
+  if (withCamera) {
+    const Matrix4 worldToCanvas = WorldToCanvas(*cam, width, height);
+    for (Canvas* canvas : scene.canvases) {
+      if (canvas->mode != Canvas::Mode::World || !canvas->isActiveAndEnabled()) {
+        continue;
+      }
+      const Matrix4 m = worldToCanvas * canvas->transform().localToWorld();
+      const Point3 o = m.MultiplyPoint({0, 0, 0});
+      const Point3 ex = m.MultiplyVector({1, 0, 0});
+      const Point3 ey = m.MultiplyVector({0, 1, 0});
+      RecordCanvas(*canvas, Affine{ex.x, ex.y, ey.x, ey.y, o.x, o.y});
+    }
+  }
+  // Screen canvases: origin at the centre, y up.
+  const Affine screen{1.0F, 0.0F, 0.0F, -1.0F, width * 0.5F, height * 0.5F};
+  for (Canvas* canvas : scene.canvases) {
+    if (canvas->mode == Canvas::Mode::Screen && canvas->isActiveAndEnabled()) {
+      RecordCanvas(*canvas, screen);
+    }
+  }
+  if (recorded_ && list_ == current_) {
+    return false;
+  }
+  std::swap(list_, current_);
+  recorded_ = true;
+  return true;
+}
+
+void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
+  list_.UseDepth();
+  const Matrix4 worldToCanvas =
+      WorldToCanvas(camera, static_cast<float>(width_), static_cast<float>(height_));
+  items_.clear();
+  const auto& renderers = scene.meshRenderers;
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    const MeshRenderer* r = renderers[i];
+    const Material* mat = r->sharedMaterial();
+    if (!r->isActiveAndEnabled() || !r->sharedMesh || mat == nullptr || mat->shader() == nullptr) {
+      continue;
+    }
+    if (r->overlay) {
+      continue;  // drawn last, see below
+    }
+    MeshItem item;
+    item.renderer = r;
+    item.order = r->sortingOrder;
+    item.index = static_cast<int>(i);
+    item.depth = worldToCanvas.MultiplyPoint(r->transform().position()).z;
+    Classify(*mat, item);
+    items_.push_back(item);
+  }
+  // First the fully opaque pixels of every piece not faded as a whole, near to far: hidden
+  // pixels then cost a depth comparison only, and the order cannot show.
+  std::sort(items_.begin(), items_.end(), [](const MeshItem& x, const MeshItem& y) {
+    if (x.order != y.order) {
+      return x.order < y.order;
+    }
+    return x.depth != y.depth ? x.depth < y.depth : x.index < y.index;
+  });
+  for (MeshItem& item : items_) {
+    if (item.solid) {
+      RecordMesh(item, worldToCanvas, Pass::Solid);
+    }
+  }
+  // Then every see-through pixel, far to near, each blended over what lies behind it.
+  std::sort(items_.begin(), items_.end(), [](const MeshItem& x, const MeshItem& y) {
+    if (x.order != y.order) {
+      return x.order < y.order;
+    }
+    return x.depth != y.depth ? x.depth > y.depth : x.index < y.index;
+  });
+  for (MeshItem& item : items_) {
+    if (item.blended) {
+      RecordMesh(item, worldToCanvas, item.solid ? Pass::RestOfSolid : Pass::Blended);
+    }
+  }
+  // Overlays last, in scene order, over everything.
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    const MeshRenderer* r = renderers[i];
+    const Material* mat = r->sharedMaterial();
+    if (!r->overlay || !r->isActiveAndEnabled() || !r->sharedMesh || mat == nullptr ||
+        mat->shader() == nullptr) {
+      continue;
+    }
+    MeshItem item;
+    item.renderer = r;
+    item.index = static_cast<int>(i);
+    RecordMesh(item, worldToCanvas, Pass::Overlay);
+  }
+}
+
+void FrameRecorder::Classify(const Material& mat, MeshItem& item) {
+  const bool opaqueColor = mat.color().a >= 1.0F;
+  switch (mat.shader()->kind) {
+    case ShaderKind::TesselFace: {
+      const PreparedTexture* tex = textures_.Get(mat.mainTexture());
+      item.solid = true;
+      item.blended = tex != nullptr && !tex->opaque;
+      break;
+    }
+    case ShaderKind::UnlitTexture: {
+      const PreparedTexture* tex = textures_.Get(mat.mainTexture());
+      item.solid = opaqueColor;
+      item.blended = !opaqueColor || (tex != nullptr && !tex->opaque);
+      break;
+    }
+    case ShaderKind::UnlitColor:
+      item.solid = opaqueColor;
+      item.blended = !opaqueColor;
+      break;
+    case ShaderKind::VertexColor:
+      // Vertex alphas may fade parts of it.
+      item.solid = opaqueColor;
+      item.blended = true;
+      break;
+  }
+}
+
+void FrameRecorder::RecordMesh(MeshItem& item, const Matrix4& worldToCanvas, Pass pass) {
+  const MeshRenderer& renderer = *item.renderer;
+  const Mesh& mesh = *renderer.sharedMesh;
+  const Material& mat = *renderer.sharedMaterial();
+  Paint paint;
+  const Color color = mat.color();
+  switch (mat.shader()->kind) {
+    case ShaderKind::UnlitTexture:
+      paint.texture = textures_.Get(mat.mainTexture());
+      paint.tint = pixel::Premultiplied(color);
+      break;
+    case ShaderKind::UnlitColor:
+      paint.tint = pixel::Premultiplied(color);
+      break;
+    case ShaderKind::VertexColor:
+      paint.vertexColors = !mesh.colors.empty();
+      paint.tint = pixel::Premultiplied(color);
+      break;
+    case ShaderKind::TesselFace:
+      paint.texture = textures_.Get(mat.mainTexture());
+      paint.highlight = mat.GetFloat("_Value");
+      break;
+  }
+  if (pixel::Alpha(paint.tint) == 0U) {
+    return;
+  }
+  paint.opaqueOnly = pass == Pass::Solid;
+  // The second look at a solid piece skips the pixels it wrote itself.
+  paint.depth = pass == Pass::RestOfSolid ? DepthTest::Nearer : DepthTest::NearerOrEqual;
+  if (pass == Pass::Overlay) {
+    paint.depth = DepthTest::None;
+  }
+  const Matrix4 m = worldToCanvas * renderer.transform().localToWorld();
+  const std::size_t count = mesh.vertices.size();
+  verts_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Point3 p = m.MultiplyPoint(mesh.vertices[i]);
+    RasterVertex& v = verts_[i];
+    v.x = p.x;
+    v.y = p.y;
+    v.z = p.z;
+    const Point2 uv = i < mesh.uv.size() ? mesh.uv[i] : Point2{};
+    v.u = uv.x;
+    v.v = uv.y;
+    v.color = i < mesh.colors.size() ? mesh.colors[i] : Color{};
+  }
+  const auto n = static_cast<int>(count);
+  const std::size_t tris = mesh.triangles.size() / 3;
+  order_.clear();
+  for (std::size_t t = 0; t < tris; ++t) {
+    const int i0 = mesh.triangles[t * 3];
+    const int i1 = mesh.triangles[t * 3 + 1];
+    const int i2 = mesh.triangles[t * 3 + 2];
+    if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) {
+      continue;
+    }
+    if (pass == Pass::RestOfSolid && item.firstSlot < 0) {
+      continue;
+    }
+    const float depth = verts_[static_cast<std::size_t>(i0)].z +
+                        verts_[static_cast<std::size_t>(i1)].z +
+                        verts_[static_cast<std::size_t>(i2)].z;
+    order_.push_back({depth, static_cast<int>(t)});
+  }
+  // Near to far for the opaque pass, far to near for blending.
+  const bool nearFirst = pass == Pass::Solid;
+  std::sort(order_.begin(), order_.end(),
+            [nearFirst](const TriangleDepth& x, const TriangleDepth& y) {
+              if (x.depth != y.depth) {
+                return nearFirst ? x.depth < y.depth : x.depth > y.depth;
+              }
+              return x.index < y.index;
+            });
+  // Solid pieces with see-through pixels keep a slot per triangle: the second pass redraws
+  // a triangle only in the bands where the first one passed over such pixels.
+  if (pass == Pass::Solid && item.blended) {
+    item.firstSlot = list_.slots();
+    for (std::size_t t = 0; t < tris; ++t) {
+      list_.NewSlot();
+    }
+  }
+  const int p = list_.AddPaint(paint);
+  for (const TriangleDepth& td : order_) {
+    const auto t = static_cast<std::size_t>(td.index);
+    const int slot = item.firstSlot >= 0 ? item.firstSlot + td.index : -1;
+    list_.Triangle(verts_[static_cast<std::size_t>(mesh.triangles[t * 3])],
+                   verts_[static_cast<std::size_t>(mesh.triangles[t * 3 + 1])],
+                   verts_[static_cast<std::size_t>(mesh.triangles[t * 3 + 2])], p,
+                   pass == Pass::Solid ? slot : -1, pass == Pass::RestOfSolid ? slot : -1);
+  }
+}
+
+void FrameRecorder::RecordCanvas(Canvas& canvas, const Affine& toPixels) {
+  UiLayout::Walk(canvas.gameObject(), [&](SceneObject& obj, const UiPlacement& place) {
+    if (const Image* image = obj.GetComponent<Image>();
+        image != nullptr && image->isActiveAndEnabled()) {
+      RecordImage(*image, place, toPixels);
+    }
+    if (const Text* label = obj.GetComponent<Text>();
+        label != nullptr && label->isActiveAndEnabled()) {
+      RecordLabel(*label, place, toPixels);
+    }
+  });
+}
+
+void FrameRecorder::RecordImage(const Image& image, const UiPlacement& place,
+                                const Affine& toPixels) {
+  Paint paint;
+  paint.tint = pixel::Premultiplied(image.color);
+  if (pixel::Alpha(paint.tint) == 0U) {
+    return;
+  }
+  paint.texture = textures_.Get(image.sprite);
+  Point2 lo{place.x0, place.y0};
+  Point2 hi{place.x1, place.y1};
+  if (paint.texture != nullptr && image.preserveAspect) {
+    // Fit the picture inside the rectangle, shrunk toward the pivot.
+    const MipLevel& base = paint.texture->levels[0];
+    const float picture = static_cast<float>(base.width) / static_cast<float>(base.height);
+    const float w = hi.x - lo.x;
+    const float h = hi.y - lo.y;
+    const Transform& t = image.transform();
+    const Point2 pivot = t.isUi() ? t.rect().pivot : Point2{0.5F, 0.5F};
+    if (h > 0.0F && w / h > picture) {
+      const float fitted = h * picture;
+      lo.x += (w - fitted) * pivot.x;
+      hi.x = lo.x + fitted;
+    } else if (picture > 0.0F) {
+      const float fitted = w / picture;
+      lo.y += (h - fitted) * pivot.y;
+      hi.y = lo.y + fitted;
+    }
+  }
+  Point2 uvHi{1.0F, 1.0F};
+  if (image.fillMethod != Image::Fill::None) {
+    const float f = Clamp01(image.fillAmount);
+    if (f <= 0.0F) {
+      return;
+    }
+    if (image.fillMethod == Image::Fill::Horizontal) {
+      hi.x = lo.x + (hi.x - lo.x) * f;
+      uvHi.x = f;
+    } else {
+      hi.y = lo.y + (hi.y - lo.y) * f;
+      uvHi.y = f;
+    }
+  }
+  RecordQuad(toPixels.Then(place), lo, hi, {0.0F, 0.0F}, uvHi, paint);
+}
+
+void FrameRecorder::RecordLabel(const Text& label, const UiPlacement& place,
+                                const Affine& toPixels) {
+  if (label.text().empty() || !(label.fontSize > 0.0F) || !(label.color.a > 0.0F)) {
+    return;
+  }
+  // Rendered at the size it shows on screen; world canvases are scaled by the camera.
+  const float pixelsPerUnit =
+      std::sqrt(std::abs(toPixels.a * toPixels.d - toPixels.b * toPixels.c));
+  const float wanted = label.fontSize * pixelsPerUnit;
+  if (!(wanted >= 1.0F)) {
+    return;
+  }
+  const int size = static_cast<int>(std::lround(std::min(wanted, 400.0F)));
+  const TextBitmap* bitmap = text_.Get(label, size);
+  if (bitmap == nullptr) {
+    return;
+  }
+  const float unitsPerTexel = label.fontSize / static_cast<float>(size);
+  const float w = static_cast<float>(bitmap->width) * unitsPerTexel;
+  const float h = static_cast<float>(bitmap->height) * unitsPerTexel;
+  float left = (place.x0 + place.x1 - w) * 0.5F;
+  if (label.align == Text::Align::Left) {
+    left = place.x0;
+  } else if (label.align == Text::Align::Right) {
+    left = place.x1 - w;
+  }
+  float top = (place.y0 + place.y1 + h) * 0.5F;
+  const Affine m = toPixels.Then(place);
+  // Upright at one texel per pixel: land on whole pixels so the glyphs stay sharp.
+  if (std::abs(m.a * unitsPerTexel - 1.0F) < 1e-3F &&
+      std::abs(m.d * unitsPerTexel + 1.0F) < 1e-3F && std::abs(m.b) < 1e-4F &&
+      std::abs(m.c) < 1e-4F) {
+    const Point2 corner = m.Map(left, top);
+    left += std::round(corner.x) - corner.x;
+    top -= std::round(corner.y) - corner.y;
+  }
+  Paint paint;
+  paint.texture = &bitmap->texture;
+  const std::uint32_t alpha = pixel::ToByte(label.color.a);
+  paint.tint = pixel::Pack(alpha, alpha, alpha, alpha);
+  RecordQuad(m, {left, top - h}, {left + w, top}, {0.0F, 0.0F}, {1.0F, 1.0F}, paint);
+}
+
+void FrameRecorder::RecordQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uvLo, Point2 uvHi,
+                               const Paint& paint) {
+  RasterVertex q[4];
+  const Point2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+  const Point2 uvs[4] = {{uvLo.x, uvLo.y}, {uvHi.x, uvLo.y}, {uvHi.x, uvHi.y}, {uvLo.x, uvHi.y}};
+  for (int i = 0; i < 4; ++i) {
+    const Point2 p = m.Map(corners[i].x, corners[i].y);
+    q[i].x = p.x;
+    q[i].y = p.y;
+    q[i].u = uvs[i].x;
+    q[i].v = uvs[i].y;
+  }
+  const int p = list_.AddPaint(paint);
+  list_.Triangle(q[0], q[1], q[2], p);
+  list_.Triangle(q[0], q[2], q[3], p);
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "platform/render/gl/GlApi.h"
+
+namespace engine {
+
+bool GlApi::Load(Loader loader, std::string* error) {
+  if (loader == nullptr) {
+    if (error != nullptr) {
+      *error = "no GL function loader";
+    }
+    return false;
+  }
+  bool ok = true;
+#define TESSIT_GL_LOAD(name)                                        \
+  name = reinterpret_cast<decltype(&gl##name)>(loader("gl" #name)); \
+  if (name == nullptr && ok) {                                      \
+    ok = false;                                                     \
+    if (error != nullptr) {                                         \
+      *error = "missing GL function gl" #name;                      \
+    }                                                               \
+  }
+  TESSIT_GL_FUNCTIONS(TESSIT_GL_LOAD)
+#undef TESSIT_GL_LOAD
+  return ok;
+}
+
+#ifdef __EMSCRIPTEN__
+GlApi GlApi::Direct() {
+  GlApi api;
+#define TESSIT_GL_DIRECT(name) api.name = &gl##name;
+  TESSIT_GL_FUNCTIONS(TESSIT_GL_DIRECT)
+#undef TESSIT_GL_DIRECT
+  return api;
+}
+#endif
+
+}  // namespace engine

@@ -1,0 +1,454 @@
+#include "platform/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+
+#include "platform/Resources.h"
+#include "platform/RuntimeConfig.h"
+#include "platform/render/Framebuffer.h"
+#include "platform/render/Pixel.h"
+
+namespace engine {
+
+namespace {
+
+// Wider depth buffer formats than the 16 bits every ES 2.0 device has: ES 3.0 and
+// OES_depth24, and the depth-stencil buffer WebGL 1 always has.
+constexpr GLenum kDepth24 = 0x81A6;
+constexpr GLenum kDepthStencil = 0x84F9;
+constexpr GLenum kDepthStencilAttachment = 0x821A;
+
+// Everything the scene draws, in one program: the texel (the white one when untextured),
+// the selection highlight over a tile face (a warm glow and a gold border), then the vertex
+// colour and the tint, premultiplied, as the software rasterizer does.
+constexpr const char* kSceneVertex = R"(#version 100
+attribute vec3 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_local;
+attribute vec4 a_color;
+attribute vec4 a_tint;
+attribute vec2 a_high;
+uniform vec2 u_view;
+varying vec2 v_uv;
+varying vec4 v_local;
+varying vec4 v_color;
+varying vec4 v_tint;
+varying vec2 v_high;
+void main() {
+  v_uv = a_uv;
+  v_local = a_local;
+  v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+  v_tint = a_tint;
+  v_high = a_high;
+  gl_Position = vec4(a_pos.x * u_view.x - 1.0, 1.0 - a_pos.y * u_view.y, a_pos.z, 1.0);
+}
+)";
+
+constexpr const char* kSceneFragment = R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_atlas;
+uniform float u_opaqueOnly;
+varying vec2 v_uv;
+varying vec4 v_local;
+varying vec4 v_color;
+varying vec4 v_tint;
+varying vec2 v_high;
+const vec3 kGlow = vec3(1.0, 245.0 / 255.0, 170.0 / 255.0);
+const vec3 kRim = vec3(1.0, 190.0 / 255.0, 40.0 / 255.0);
+void main() {
+  vec4 c = texture2D(u_atlas, v_uv);
+  if (v_high.x > 0.0) {
+    c = mix(c, vec4(kGlow * c.a, c.a), v_high.x);
+    vec2 edge2 = min(v_local.xy, v_local.zw - v_local.xy);
+    if (min(edge2.x, edge2.y) < 0.1 * min(v_local.z, v_local.w)) {
+      c = mix(c, vec4(kRim * c.a, c.a), v_high.y);
+    }
+  }
+  c *= v_color;
+  c *= v_tint;
+  if (c.a < 0.5 / 255.0 || (u_opaqueOnly > 0.5 && c.a < 254.5 / 255.0)) {
+    discard;
+  }
+  gl_FragColor = c;
+}
+)";
+
+constexpr const char* kBlitVertex = R"(#version 100
+attribute vec2 a_pos;
+varying vec2 v_uv;
+void main() {
+  v_uv = a_pos * 0.5 + 0.5;
+  gl_Position = vec4(a_pos, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kBlitFragment = R"(#version 100
+precision mediump float;
+uniform sampler2D u_view;
+varying vec2 v_uv;
+void main() { gl_FragColor = texture2D(u_view, v_uv); }
+)";
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+std::uint32_t StraightBytes(Color c) {
+  return pixel::Pack(pixel::ToByte(c.r), pixel::ToByte(c.g), pixel::ToByte(c.b),
+                     pixel::ToByte(c.a));
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(Resources& resources, const GlApi& gl)
+    : gl_(gl),
+      viewWidth_(runtimeConfig().viewWidth),
+      viewHeight_(runtimeConfig().viewHeight),
+      recorder_(resources, viewWidth_, viewHeight_),
+      atlas_(gl),
+      scene_(gl),
+      blit_(gl) {
+  const std::uint32_t white = 0xFFFFFFFFU;
+  white_.Build(1, 1, &white);
+  vertices_.reserve(8192);
+  batches_.reserve(64);
+}
+
+GlRenderer::~GlRenderer() {
+  if (viewFbo_ != 0) {
+    gl_.DeleteFramebuffers(1, &viewFbo_);
+  }
+  if (viewDepth_ != 0) {
+    gl_.DeleteRenderbuffers(1, &viewDepth_);
+  }
+  if (viewTexture_ != 0) {
+    gl_.DeleteTextures(1, &viewTexture_);
+  }
+  const GLuint buffers[2] = {vertexBuffer_, quadBuffer_};
+  if (vertexBuffer_ != 0) {
+    gl_.DeleteBuffers(2, buffers);
+  }
+}
+
+int GlRenderer::atlasPages() const { return atlas_.pageCount(); }
+
+bool GlRenderer::Init(std::string* error) {
+  if (ready_) {
+    return true;
+  }
+  if (!scene_.Build(kSceneVertex, kSceneFragment,
+                    {"a_pos", "a_uv", "a_local", "a_color", "a_tint", "a_high"}, error) ||
+      !blit_.Build(kBlitVertex, kBlitFragment, {"a_pos"}, error)) {
+    return false;
+  }
+  viewUniform_ = scene_.Uniform("u_view");
+  opaqueUniform_ = scene_.Uniform("u_opaqueOnly");
+  gl_.UseProgram(scene_.id());
+  gl_.Uniform1i(scene_.Uniform("u_atlas"), 0);
+  gl_.UseProgram(blit_.id());
+  gl_.Uniform1i(blit_.Uniform("u_view"), 0);
+
+  gl_.GenTextures(1, &viewTexture_);
+  gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, viewWidth_, viewHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+  gl_.GenFramebuffers(1, &viewFbo_);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, viewTexture_, 0);
+  gl_.GenRenderbuffers(1, &viewDepth_);
+  gl_.BindRenderbuffer(GL_RENDERBUFFER, viewDepth_);
+  // The widest depth buffer this GL takes.
+  const struct {
+    GLenum format;
+    GLenum attachment;
+  } depthFormats[] = {{kDepth24, GL_DEPTH_ATTACHMENT},
+                      {kDepthStencil, kDepthStencilAttachment},
+                      {GL_DEPTH_COMPONENT16, GL_DEPTH_ATTACHMENT}};
+  bool complete = false;
+  for (const auto& f : depthFormats) {
+    while (gl_.GetError() != GL_NO_ERROR) {
+    }
+    gl_.RenderbufferStorage(GL_RENDERBUFFER, f.format, viewWidth_, viewHeight_);
+    if (gl_.GetError() != GL_NO_ERROR) {
+      continue;
+    }
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, f.attachment, GL_RENDERBUFFER, viewDepth_);
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+      complete = true;
+      break;
+    }
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, f.attachment, GL_RENDERBUFFER, 0);
+  }
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    if (error != nullptr) {
+      *error = "no complete view framebuffer with a depth buffer";
+    }
+    return false;
+  }
+  GLuint buffers[2] = {};
+  gl_.GenBuffers(2, buffers);
+  vertexBuffer_ = buffers[0];
+  quadBuffer_ = buffers[1];
+  const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  gl_.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+  gl_.BufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
+  ready_ = gl_.GetError() == GL_NO_ERROR;
+  if (!ready_ && error != nullptr) {
+    *error = "GL error while setting up";
+  }
+  return ready_;
+}
+
+bool GlRenderer::Draw(Scene& scene) {
+  if (!ready_ || !recorder_.Record(scene)) {
+    return false;
+  }
+  if (!Build()) {
+    // Every page filled up: start the atlas again with this frame's pictures only.
+    atlas_.Reset();
+    Build();
+  }
+  Submit(recorder_.list().clearColor());
+  return true;
+}
+
+bool GlRenderer::Build() {
+  vertices_.clear();
+  batches_.clear();
+  const DrawList& list = recorder_.list();
+  const auto& paints = list.paints();
+  // Depth-tested triangles share one depth range, mapped onto the buffer's.
+  float lo = std::numeric_limits<float>::infinity();
+  float hi = -lo;
+  for (const DrawList::Command& cmd : list.commands()) {
+    if (paints[static_cast<std::size_t>(cmd.paint)].depth == DepthTest::None) {
+      continue;
+    }
+    for (const RasterVertex& v : cmd.v) {
+      if (std::isfinite(v.z)) {
+        lo = std::min(lo, v.z);
+        hi = std::max(hi, v.z);
+      }
+    }
+  }
+  const float half = hi > lo ? (hi - lo) * 0.5F : 1.0F;
+  depthScale_ = 0.999F / half;
+  depthOffset_ = hi >= lo ? -(lo + hi) * 0.5F * depthScale_ : 0.0F;
+  for (const DrawList::Command& cmd : list.commands()) {
+    const Paint& paint = paints[static_cast<std::size_t>(cmd.paint)];
+    Mode mode = Mode::Plain;
+    if (paint.opaqueOnly) {
+      mode = Mode::Solid;
+    } else if (paint.depth == DepthTest::NearerOrEqual) {
+      mode = Mode::Tested;
+    } else if (paint.depth == DepthTest::Nearer) {
+      mode = Mode::TestedStrict;
+    }
+    AddTriangle(cmd, paint, mode);
+    if (atlas_.overflowed()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, Mode mode) {
+  const RasterVertex& p0 = cmd.v[0];
+  const RasterVertex& p1 = cmd.v[1];
+  const RasterVertex& p2 = cmd.v[2];
+  const float dx1 = p1.x - p0.x;
+  const float dy1 = p1.y - p0.y;
+  const float dx2 = p2.x - p0.x;
+  const float dy2 = p2.y - p0.y;
+  const float area = dx1 * dy2 - dx2 * dy1;
+  if (!(std::abs(area) > 1.0e-9F) || !std::isfinite(area)) {
+    return;  // degenerate, or not a number
+  }
+  const bool textured = paint.texture != nullptr && !paint.texture->empty();
+  if (!textured && !paint.vertexColors && pixel::Alpha(paint.tint) == 0U) {
+    return;
+  }
+  const PreparedTexture& tex = textured ? *paint.texture : white_;
+  int level = 0;
+  if (textured) {
+    // The level the software rasterizer picks: texels covered per pixel at full size.
+    const float du = ((p1.u - p0.u) * dy2 - (p2.u - p0.u) * dy1) / area;
+    const float duy = ((p2.u - p0.u) * dx1 - (p1.u - p0.u) * dx2) / area;
+    const float dv = ((p1.v - p0.v) * dy2 - (p2.v - p0.v) * dy1) / area;
+    const float dvy = ((p2.v - p0.v) * dx1 - (p1.v - p0.v) * dx2) / area;
+    const auto w0 = static_cast<float>(tex.levels[0].width);
+    const auto h0 = static_cast<float>(tex.levels[0].height);
+    const float texelsPerPixel =
+        std::sqrt(std::abs((du * w0) * (dvy * h0) - (duy * w0) * (dv * h0)));
+    if (texelsPerPixel >= 2.0F && std::isfinite(texelsPerPixel)) {
+      level = std::min(static_cast<int>(tex.levels.size()) - 1,
+                       static_cast<int>(std::floor(std::log2(texelsPerPixel))));
+    }
+  }
+  GlAtlas::Region region = atlas_.Get(tex, level);
+  // A level too large for a page draws from the largest that fits.
+  while (!region.valid() && !atlas_.overflowed() &&
+         level + 1 < static_cast<int>(tex.levels.size())) {
+    region = atlas_.Get(tex, ++level);
+  }
+  if (!region.valid()) {
+    return;
+  }
+  if (batches_.empty() || batches_.back().mode != mode || batches_.back().page != region.page) {
+    batches_.push_back({static_cast<int>(vertices_.size()), 0, region.page, mode});
+  }
+  float glow = 0.0F;
+  float rim = 0.0F;
+  if (textured && paint.highlight > 0.001F) {
+    const float value = std::min(paint.highlight, 0.5F);
+    // In 256ths, as the rasterizer mixes.
+    glow = std::floor(std::min(1.0F, value * 1.2F) * 256.0F) / 256.0F;
+    rim = std::floor(std::min(1.0F, value * 2.0F) * 256.0F) / 256.0F;
+  }
+  const auto w = static_cast<float>(region.width);
+  const auto h = static_cast<float>(region.height);
+  constexpr auto kPage = static_cast<float>(GlAtlas::kPageSize);
+  for (const RasterVertex& p : cmd.v) {
+    Vertex& v = vertices_.emplace_back();
+    v.x = p.x;
+    v.y = p.y;
+    v.z = mode == Mode::Plain ? 0.0F : p.z * depthScale_ + depthOffset_;
+    const float u = textured ? p.u : 0.5F;
+    const float vv = textured ? p.v : 0.5F;
+    v.lx = u * w;
+    v.ly = (1.0F - vv) * h;
+    v.lw = w;
+    v.lh = h;
+    v.s = (static_cast<float>(region.x) + v.lx) / kPage;
+    v.t = (static_cast<float>(region.y) + v.ly) / kPage;
+    v.color = paint.vertexColors ? StraightBytes(p.color) : 0xFFFFFFFFU;
+    v.tint = paint.tint;
+    v.glow = glow;
+    v.rim = rim;
+  }
+  batches_.back().count += 3;
+}
+
+void GlRenderer::Submit(std::uint32_t clear) {
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+  gl_.Viewport(0, 0, viewWidth_, viewHeight_);
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.Disable(GL_CULL_FACE);
+  gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl_.DepthMask(GL_TRUE);
+  gl_.ClearColor(static_cast<float>(clear & 0xFFU) / 255.0F,
+                 static_cast<float>((clear >> 8U) & 0xFFU) / 255.0F,
+                 static_cast<float>((clear >> 16U) & 0xFFU) / 255.0F, 1.0F);
+  gl_.ClearDepthf(1.0F);
+  gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  drawCalls_ = 0;
+  if (vertices_.empty()) {
+    return;
+  }
+  gl_.Enable(GL_BLEND);
+  gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl_.UseProgram(scene_.id());
+  gl_.Uniform2f(viewUniform_, 2.0F / viewWidth_, 2.0F / viewHeight_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+  constexpr auto kStride = static_cast<GLsizei>(sizeof(Vertex));
+  gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(Vertex, x)));
+  gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(Vertex, s)));
+  gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(Vertex, lx)));
+  gl_.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
+                          Offset(offsetof(Vertex, color)));
+  gl_.VertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, Offset(offsetof(Vertex, tint)));
+  gl_.VertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(Vertex, glow)));
+  for (GLuint i = 0; i < 6; ++i) {
+    gl_.EnableVertexAttribArray(i);
+  }
+  gl_.ActiveTexture(GL_TEXTURE0);
+  int page = -1;
+  bool first = true;
+  Mode mode = Mode::Plain;
+  for (const Batch& b : batches_) {
+    if (first || b.mode != mode) {
+      if (b.mode == Mode::Plain) {
+        gl_.Disable(GL_DEPTH_TEST);
+      } else {
+        gl_.Enable(GL_DEPTH_TEST);
+        gl_.DepthFunc(b.mode == Mode::TestedStrict ? GL_LESS : GL_LEQUAL);
+      }
+      gl_.Uniform1f(opaqueUniform_, b.mode == Mode::Solid ? 1.0F : 0.0F);
+      mode = b.mode;
+      first = false;
+    }
+    if (b.page != page) {
+      gl_.BindTexture(GL_TEXTURE_2D, atlas_.page(b.page));
+      page = b.page;
+    }
+    gl_.DrawArrays(GL_TRIANGLES, b.first, b.count);
+    ++drawCalls_;
+  }
+  for (GLuint i = 0; i < 6; ++i) {
+    gl_.DisableVertexAttribArray(i);
+  }
+  gl_.Disable(GL_DEPTH_TEST);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Present(int drawableWidth, int drawableHeight) {
+  if (!ready_ || drawableWidth <= 0 || drawableHeight <= 0) {
+    return;
+  }
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl_.Disable(GL_DEPTH_TEST);
+  gl_.Disable(GL_BLEND);
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.Viewport(0, 0, drawableWidth, drawableHeight);
+  gl_.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  const float scale = std::min(static_cast<float>(drawableWidth) / viewWidth_,
+                               static_cast<float>(drawableHeight) / viewHeight_);
+  const auto w = static_cast<int>(std::lround(static_cast<float>(viewWidth_) * scale));
+  const auto h = static_cast<int>(std::lround(static_cast<float>(viewHeight_) * scale));
+  gl_.Viewport((drawableWidth - w) / 2, (drawableHeight - h) / 2, w, h);
+  gl_.UseProgram(blit_.id());
+  gl_.ActiveTexture(GL_TEXTURE0);
+  gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+  gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, Offset(0));
+  gl_.EnableVertexAttribArray(0);
+  gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  gl_.DisableVertexAttribArray(0);
+}
+
+void GlRenderer::ReadPixels(Framebuffer& out) {
+  const std::size_t count = static_cast<std::size_t>(viewWidth_) * viewHeight_;
+  out.width = viewWidth_;
+  out.height = viewHeight_;
+  out.pixels.resize(count);
+  if (!ready_) {
+    return;
+  }
+  rows_.resize(count);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+  gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl_.ReadPixels(0, 0, viewWidth_, viewHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rows_.data());
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  // GL's rows run bottom to top.
+  for (int y = 0; y < viewHeight_; ++y) {
+    std::memcpy(out.pixels.data() + static_cast<std::size_t>(y) * viewWidth_,
+                rows_.data() + static_cast<std::size_t>(viewHeight_ - 1 - y) * viewWidth_,
+                viewWidth_ * sizeof(std::uint32_t));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// Draws the view of a scene with OpenGL ES 2.0 (WebGL 1) from the frame recorder's
+// draw list, the same list the software renderer draws: into a view framebuffer of its own,
+// then shown letterboxed in the window. Pictures come from a few atlas pages, and triangles
+// are batched into one draw call per run of equal state (depth test, opaque pass, page).
+//
+// Knows nothing of the window: the caller makes a context current and hands over its GL
+// functions. A frame equal to the one before is not drawn again.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/FrameRecorder.h"
+#include "platform/render/PreparedTexture.h"
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/GlAtlas.h"
+#include "platform/render/gl/GlProgram.h"
+
+namespace engine {
+
+class Resources;
+class Scene;
+struct Framebuffer;
+
+class GlRenderer {
+ public:
+  // The context that `gl` draws into must be current for the renderer's whole life.
+  GlRenderer(Resources& resources, const GlApi& gl);
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Shaders, view framebuffer; false with the reason when this GL cannot draw the game.
+  bool Init(std::string* error);
+  // False when the frame showed nothing new and was left as it was.
+  bool Draw(Scene& scene);
+  // Shows the view scaled uniformly into the current window framebuffer (its drawable size in
+  // pixels), black bars around it.
+  void Present(int drawableWidth, int drawableHeight);
+  // The view as last drawn, row 0 at the top.
+  void ReadPixels(Framebuffer& out);
+  // Draw calls of the last frame drawn (Present not counted).
+  [[nodiscard]] int drawCalls() const { return drawCalls_; }
+  [[nodiscard]] int atlasPages() const;
+
+ private:
+  struct Vertex {
+    float x, y, z;         // view pixels, depth in -1 .. 1
+    float s, t;            // atlas page
+    float lx, ly, lw, lh;  // texel of the level and the level's size (for the rim)
+    std::uint32_t color;   // straight vertex colour, RGBA8
+    std::uint32_t tint;    // premultiplied, RGBA8
+    float glow, rim;       // highlight strengths, 0 .. 1
+  };
+  enum class Mode : std::uint8_t { Plain, Solid, Tested, TestedStrict };
+  struct Batch {
+    int first = 0;
+    int count = 0;
+    int page = 0;
+    Mode mode = Mode::Plain;
+  };
+
+  bool Build();
+  void AddTriangle(const DrawList::Command& cmd, const Paint& paint, Mode mode);
+  void Submit(std::uint32_t clear);
+
+  const GlApi& gl_;
+  int viewWidth_;  // the configured view
+  int viewHeight_;
+  FrameRecorder recorder_;
+  GlAtlas atlas_;
+  GlProgram scene_;
+  GlProgram blit_;
+  GLint viewUniform_ = -1;
+  GLint opaqueUniform_ = -1;
+  GLuint viewTexture_ = 0;
+  GLuint viewDepth_ = 0;
+  GLuint viewFbo_ = 0;
+  GLuint vertexBuffer_ = 0;
+  GLuint quadBuffer_ = 0;
+  PreparedTexture white_;
+  float depthScale_ = 1.0F;
+  float depthOffset_ = 0.0F;
+  std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+  std::vector<std::uint32_t> rows_;
+  int drawCalls_ = 0;
+  bool ready_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+// The GPU renderer against the software one on the game's own frames: home, level select, a
+// level in play with a selection, a hint, the link line and a burst, the pause, win and lost
+// panels and a fade. Both draw the same draw list; they may differ only by filtering and
+// rounding, within a stated tolerance.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/UtilsAndroid.h"
+#include "e2e/GameDriver.h"
+#include "e2e/PairSolver.h"
+#include "e2e/Play.h"
+#include "gl/GlContext.h"
+#include "platform/Resources.h"
+#include "platform/render/Framebuffer.h"
+#include "platform/render/SoftwareRenderer.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "screens/LostScript.h"
+#include "screens/PauseScript.h"
+
+namespace {
+
+// The tolerance. Texels are filtered alike (the same mip level, bilinear within it, premultiplied
+// alpha), so most pixels agree to a step or two; edges fall on different pixels where the two
+// rasterizers' coverage rules differ, and the glow, rim and blends round differently.
+constexpr double kMaxMeanDifference = 1.0;  // mean absolute difference per channel, of 255
+constexpr int kFarOff = 32;                 // a channel this far off counts the pixel as wrong
+constexpr double kMaxShareFarOff = 0.002;   // share of such pixels
+
+struct Difference {
+  double mean = 0.0;
+  double shareFarOff = 0.0;
+  int worst = 0;
+};
+
+Difference Compare(const engine::Framebuffer& a, const engine::Framebuffer& b,
+                   std::vector<std::uint32_t>* map) {
+  Difference d;
+  std::uint64_t sum = 0;
+  std::size_t far = 0;
+  if (map != nullptr) {
+    map->assign(a.pixels.size(), 0xFF000000U);
+  }
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+    int worst = 0;
+    for (unsigned shift = 0; shift < 24U; shift += 8U) {
+      const int ca = static_cast<int>((a.pixels[i] >> shift) & 0xFFU);
+      const int cb = static_cast<int>((b.pixels[i] >> shift) & 0xFFU);
+      const int diff = std::abs(ca - cb);
+      sum += static_cast<std::uint64_t>(diff);
+      worst = std::max(worst, diff);
+    }
+    if (worst > kFarOff) {
+      ++far;
+    }
+    d.worst = std::max(d.worst, worst);
+    if (map != nullptr) {
+      const auto v = static_cast<std::uint32_t>(std::min(255, worst * 4));
+      (*map)[i] = 0xFF000000U | v | (v << 8U) | (v << 16U);
+    }
+  }
+  const auto pixels = static_cast<double>(a.pixels.size());
+  d.mean = static_cast<double>(sum) / (pixels * 3.0);
+  d.shareFarOff = static_cast<double>(far) / pixels;
+  return d;
+}
+
+class GlRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    context_ = GlContext::Get(&why);
+    if (context_ == nullptr) {
+      GTEST_SKIP() << "no GL here: " << why;
+    }
+    game_ = std::make_unique<GameDriver>();
+    software_ = std::make_unique<engine::SoftwareRenderer>(*game_->runtime().svc().resources);
+    gl_ = std::make_unique<engine::GlRenderer>(*game_->runtime().svc().resources, context_->gl());
+    ASSERT_TRUE(gl_->Init(&why)) << why;
+  }
+  void TearDown() override {
+    gl_.reset();
+    software_.reset();
+    game_.reset();
+  }
+
+  // Draws the current frame with both renderers and compares them; on failure the three
+  // pictures are written beside the build for a look.
+  void Check(const std::string& name) {
+    SCOPED_TRACE(name);
+    software_->Draw(game_->scene());
+    gl_->Draw(game_->scene());
+    engine::Framebuffer picture;
+    gl_->ReadPixels(picture);
+    std::vector<std::uint32_t> map;
+    const Difference d = Compare(software_->frame(), picture, &map);
+    RecordProperty(name + "_mean", std::to_string(d.mean));
+    RecordProperty(name + "_far", std::to_string(d.shareFarOff));
+    EXPECT_LE(gl_->drawCalls(), 24);
+    EXPECT_LE(d.mean, kMaxMeanDifference);
+    EXPECT_LE(d.shareFarOff, kMaxShareFarOff);
+    if (d.mean > kMaxMeanDifference || d.shareFarOff > kMaxShareFarOff ||
+        std::getenv("TESSIT_GL_PICTURES") != nullptr) {
+      const std::string base = std::string(TESSIT_BINARY_DIR) + "/gl_" + name;
+      engine::WritePng(base + "_software.png", picture.width, picture.height,
+                       software_->frame().pixels.data());
+      engine::WritePng(base + "_gl.png", picture.width, picture.height, picture.pixels.data());
+      engine::WritePng(base + "_difference.png", picture.width, picture.height, map.data());
+      std::printf("%s: mean %.3f, far off %.4f%%, worst %d, %d draw calls, pictures at %s_*.png\n",
+                  name.c_str(), d.mean, d.shareFarOff * 100.0, d.worst, gl_->drawCalls(),
+                  base.c_str());
+    }
+  }
+
+  GameDriver& game() { return *game_; }
+  engine::GlRenderer& gl() { return *gl_; }
+  engine::SoftwareRenderer& software() { return *software_; }
+
+ private:
+  GlContext* context_ = nullptr;
+  std::unique_ptr<GameDriver> game_;
+  std::unique_ptr<engine::SoftwareRenderer> software_;
+  std::unique_ptr<engine::GlRenderer> gl_;
+};
+
+TEST_F(GlRendererTest, DrawsTheGamesScreensLikeTheSoftwareRenderer) {
+  game().Frames(60);
+  Check("home");
+  game().TapAndSettle("StartGameScript/StartPlayGame");
+  Check("select");
+  ASSERT_TRUE(game().Tap("SelectLevelScript/1"));
+  game().Frames(15);
+  Check("fade");
+  game().Frames(GameDriver::kSettle);
+  game().WaitForInput();
+  Check("play");
+
+  game().TapAndSettle("InGameScript/Find");
+  Check("hint");
+  const auto pair = FindPair(BoardView::Of(GameDriver::board()));
+  ASSERT_TRUE(pair.has_value());
+  ASSERT_TRUE(game().Press(pair->first.r, pair->first.c));
+  game().Frames(6);
+  Check("selection");
+  ASSERT_TRUE(game().Press(pair->second.r, pair->second.c));
+  game().Frames(4);
+  Check("link");
+  game().Frames(14);
+  Check("burst");
+
+  game().TapAndSettle("InGameScript/Pause");
+  ASSERT_TRUE(GameDriver::Shown(GameDriver::canvas().pauseScript));
+  Check("pause");
+  game().TapAndSettle("PauseScript/UnPause");
+
+  // The clock near its end, then out.
+  ASSERT_TRUE(game().FramesUntil(
+      [] { return GameDriver::timer().running && GameDriver::timer().barImage->fillAmount < 1.0F; },
+      600));
+  GameDriver::timer().timer = GameDriver::timer().duration - 0.05F;
+  ASSERT_TRUE(
+      game().FramesUntil([] { return GameDriver::Shown(GameDriver::canvas().lostScript); }, 120));
+  game().Frames(60);
+  Check("lost");
+
+  game().TapAndSettle("LostScript/TryAgainButton");
+  game().WaitForInput();
+  ASSERT_TRUE(ClearLevel(game()));
+  game().Frames(60);
+  Check("win");
+}
+
+TEST_F(GlRendererTest, AStillScreenIsNotDrawnAgainAndAChangeIs) {
+  game().Frames(60);
+  EXPECT_TRUE(gl().Draw(game().scene()));
+  EXPECT_TRUE(software().Draw(game().scene()));
+  EXPECT_FALSE(gl().Draw(game().scene()));
+  EXPECT_FALSE(software().Draw(game().scene()));
+  game().TapAndSettle("StartGameScript/StartPlayGame");
+  EXPECT_TRUE(gl().Draw(game().scene()));
+  EXPECT_TRUE(software().Draw(game().scene()));
+  // A label made again in place (same object, new text) counts as a change.
+  ASSERT_TRUE(UtilsAndroid::ShowToast("hello").ok);
+  EXPECT_TRUE(software().Draw(game().scene()));
+  ASSERT_TRUE(UtilsAndroid::ShowToast("hallo").ok);
+  EXPECT_TRUE(software().Draw(game().scene()));
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Pictures from the assets folder: a picture that cannot be decoded keeps its place, and
+// every missing or broken file is named once in the log.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Resources.h"
+#include "platform/Runtime.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingApp : public engine::App {
+ public:
+  bool OpenUrl(std::string_view /*url*/) override { return false; }
+  void Log(std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+};
+
+class PictureLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tessit-pictures-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::create_directory(dir_ / "Images");
+    fs::create_directory(dir_ / "ui");
+    config_.assetsDir = dir_.string();
+    config_.app = &app_;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  void Face(const std::string& name, std::uint32_t colour) const {
+    const std::vector<std::uint32_t> pixels(4 * 4, colour);
+    ASSERT_TRUE(engine::WritePng((dir_ / "Images" / name).string(), 4, 4, pixels.data()));
+  }
+
+  fs::path dir_;
+  RecordingApp app_;
+  engine::Runtime::Config config_;
+};
+
+TEST_F(PictureLoadTest, UndecodableFaceKeepsItsPlaceAsAPlaceholder) {
+  Face("face1.png", 0xFF0000FFU);
+  std::ofstream(dir_ / "Images" / "face2.png") << "not a picture";
+  Face("face3.png", 0xFF00FF00U);
+  engine::Runtime runtime(config_);
+  engine::Resources& resources = *runtime.svc().resources;
+  const auto& faces = resources.LoadAll("Images");
+  ASSERT_EQ(faces.size(), 3U);
+  EXPECT_EQ(faces[0]->pixels[0], 0xFF0000FFU);
+  EXPECT_EQ(faces[1]->name, "placeholder");
+  EXPECT_EQ(faces[1]->pixels[0], 0xFFFF00FFU);
+  EXPECT_EQ(faces[2]->pixels[0], 0xFF00FF00U);
+  EXPECT_EQ(resources.Undecodable("Images"), (std::vector<std::string>{"Images/face2.png"}));
+  ASSERT_EQ(app_.lines.size(), 1U);
+  EXPECT_NE(app_.lines[0].find("cannot decode"), std::string::npos) << app_.lines[0];
+  EXPECT_NE(app_.lines[0].find("face2.png"), std::string::npos) << app_.lines[0];
+}
+
+TEST_F(PictureLoadTest, MissingInterfacePictureLogsOneLine) {
+  engine::Runtime runtime(config_);
+  engine::Resources& resources = *runtime.svc().resources;
+  EXPECT_EQ(resources.LoadTexture("ui/button.png"), nullptr);
+  EXPECT_EQ(resources.LoadTexture("ui/button.png"), nullptr);
+  ASSERT_EQ(app_.lines.size(), 1U);
+  EXPECT_NE(app_.lines[0].find("missing"), std::string::npos) << app_.lines[0];
+  EXPECT_NE(app_.lines[0].find("ui/button.png"), std::string::npos) << app_.lines[0];
+}
+
+}  // namespace
