@@ -21,6 +21,13 @@ float Spread(int piece, std::uint32_t salt) {
   h ^= h >> 12;
   return static_cast<float>(h & 0xFFFFU) / 65535.0F;
 }
+// Pieces not in the air are switched off, so there is nothing to draw for them.
+void SetShown(engine::Image& piece, float alpha) {
+  piece.color.a = alpha;
+  if (piece.enabled() != (alpha > 0.0F)) {
+    piece.setEnabled(alpha > 0.0F);
+  }
+}
 }  // namespace
 
 void WinConfetti::OnEnabled() { StartCoroutine(Shower()); }
@@ -28,7 +35,7 @@ void WinConfetti::OnEnabled() { StartCoroutine(Shower()); }
 engine::Routine WinConfetti::Shower() {
   for (engine::Image* piece : pieces) {
     if (piece != nullptr) {
-      piece->color.a = 0.0F;
+      SetShown(*piece, 0.0F);
     }
   }
   co_await engine::WaitSeconds{delay};
@@ -53,14 +60,14 @@ engine::Routine WinConfetti::Shower() {
       engine::Transform& tr = piece->transform();
       tr.setAnchoredPosition({x, y});
       tr.setLocalEulerAngles({0.0F, 0.0F, side * (200.0F + 400.0F * Spread(k, 4U)) * s});
-      piece->color.a = t > delay ? fade : 0.0F;
+      SetShown(*piece, t > delay ? fade : 0.0F);
     }
     co_await engine::NextFrame{};
     t += engine::time().deltaTime();
   }
   for (engine::Image* piece : pieces) {
     if (piece != nullptr) {
-      piece->color.a = 0.0F;
+      SetShown(*piece, 0.0F);
     }
   }
 }

@@ -328,12 +328,19 @@ engine::Template CellTemplate() {
   const Texture* lock = UiBuilder::Picture("icon_lock");
   const Texture* slot = UiBuilder::Picture("star_small_empty");
   const Texture* star = UiBuilder::Picture("star_small_full");
-  const Texture* glow = UiBuilder::Picture("cell_glow");
   return engine::Template([=](engine::Scene& scene) -> SceneObject& {
     UiBuilder ui(scene);
     SceneObject& item = scene.CreateUiObject("Item", nullptr);
     SceneObject& cell = ui.Full("Cell", item);
     auto& unit = cell.AddComponent<ItemUnit>();
+    // Behind the open face: a gold plate framing the next level to play. A plain rectangle,
+    // so it needs no picture of its own.
+    SceneObject& halo = ui.Node("NextGlow", cell, {70.0F, 70.0F}, {0.0F, 8.0F});
+    Image& haloImage = UiBuilder::Tint(halo, kGold, false);
+    haloImage.setEnabled(false);
+    auto& next = cell.AddComponent<NextLevelGlow>();
+    next.cell = &unit;
+    next.halo = &haloImage;
     SceneObject& face = ui.Node("Open", cell, {60.0F, 60.0F}, {0.0F, 8.0F});
     UiBuilder::Paint(face, open, {0.2F, 0.55F, 0.95F, 1.0F}, true);
     Text& number = ui.Label(face, "Number", "", {60.0F, 50.0F}, {0.0F, 3.0F}, 28.0F);
@@ -341,13 +348,6 @@ engine::Template CellTemplate() {
     UiBuilder::Paint(lockFace, locked, {0.45F, 0.47F, 0.52F, 1.0F}, true);
     SceneObject& lockIcon = ui.Node("LockIcon", lockFace, {34.0F, 34.0F}, {0.0F, 3.0F});
     UiBuilder::Paint(lockIcon, lock, {0.2F, 0.2F, 0.25F, 1.0F}, false);
-    // Over the open face: the frame of the next level to play.
-    SceneObject& halo = ui.Node("NextGlow", cell, {84.0F, 84.0F}, {0.0F, 8.0F});
-    Image& haloImage = UiBuilder::Paint(halo, glow, kGold, false);
-    haloImage.color.a = 0.0F;
-    auto& next = cell.AddComponent<NextLevelGlow>();
-    next.cell = &unit;
-    next.halo = &haloImage;
     StarLevelControl* stars[3] = {};
     for (int k = 0; k < 3; ++k) {
       SceneObject& s =
@@ -537,6 +537,7 @@ void AddConfetti(UiBuilder& ui, SceneObject& panel) {
     Image& img = isStar ? UiBuilder::Paint(bit, star, kGold, false)
                         : UiBuilder::Tint(bit, kConfetti[k % kColours], false);
     img.color.a = 0.0F;
+    img.setEnabled(false);
     shower.pieces[static_cast<std::size_t>(k)] = &img;
   }
 }

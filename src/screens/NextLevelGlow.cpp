@@ -22,8 +22,12 @@ void NextLevelGlow::OnFrame() {
   if (halo == nullptr) {
     return;
   }
-  if (!IsNext()) {
-    halo->color.a = 0.0F;
+  // Off, not just see-through, on every other cell: nothing to draw there.
+  const bool next = IsNext();
+  if (halo->enabled() != next) {
+    halo->setEnabled(next);
+  }
+  if (!next) {
     return;
   }
   phase_ = std::fmod(phase_ + engine::time().unscaledDeltaTime() / kPulseSeconds, 1.0F);

@@ -183,9 +183,10 @@ TEST(LevelSelect, FramesOnlyTheNextLevelToPlayAndShowsEmptyStarSlots) {
   };
   for (const int level : {1, 2, 4, 50}) {
     EXPECT_FALSE(glowOf(level)->IsNext()) << level;
-    EXPECT_EQ(glowOf(level)->halo->color.a, 0.0F) << level;
+    EXPECT_FALSE(glowOf(level)->halo->enabled()) << level;
   }
   EXPECT_TRUE(glowOf(3)->IsNext());
+  EXPECT_TRUE(glowOf(3)->halo->enabled());
   EXPECT_GT(glowOf(3)->halo->color.a, 0.5F);
   // Level 1's third slot is empty and shows, with the empty-slot picture.
   engine::SceneObject* cell1 = game.scene().FindByTapName("SelectLevelScript/1");
@@ -301,7 +302,7 @@ TEST(WinPanel, ConfettiFliesOnceTheCardHasLandedAndIsGoneWithinItsTime) {
   auto shown = [&] {
     int n = 0;
     for (const engine::Image* p : shower->pieces) {
-      n += p->color.a > 0.0F ? 1 : 0;
+      n += p->enabled() && p->color.a > 0.0F ? 1 : 0;
     }
     return n;
   };

@@ -169,20 +169,6 @@ Image star_empty(int s) {
   return img;
 }
 
-// A gold frame with a soft outer glow, laid over a level cell: marks the next
-// level to play. Shown at 84 px over a 60 px cell.
-Image cell_glow() {
-  Image img(100, 100);
-  const Frame f = centred(img);
-  const Sdf cell = box({}, {36.0f, 36.0f}, 15.0f);
-  img.soft(subtract(inflate(cell, 9.0f), inflate(cell, 1.0f)), f, rgb(255, 200, 60, 0.8f), 4.0f,
-           0.0f, 0.0f);
-  img.fill(band(inflate(cell, 2.0f), 7.0f), f, rgb(150, 84, 0));
-  img.fill(band(inflate(cell, 0.5f), 4.5f), f,
-           vgradient(rgb(255, 244, 170), rgb(255, 184, 40), 10.0f, 90.0f));
-  return img;
-}
-
 Image level_cell(bool open) {
   Image img(100, 100);
   const Frame f = centred(img);
@@ -329,7 +315,6 @@ void make_ui(const std::filesystem::path& dir, FileList& written) {
   save(bar_frame(), dir / "bar_frame.png", written);
   save(bar_fill(), dir / "bar_fill.png", written);
   save(bar_fill_warn(), dir / "bar_fill_warn.png", written);
-  save(cell_glow(), dir / "cell_glow.png", written);
   save(glow(), dir / "glow.png", written);
   save(glow_band(), dir / "glow_band.png", written);
   save(sparkle(), dir / "sparkle.png", written);
