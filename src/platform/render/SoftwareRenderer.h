@@ -29,6 +29,8 @@ class SoftwareRenderer {
 
   // False when the frame showed nothing new and was left as it was.
   bool Draw(Scene& scene);
+  // The next Draw draws, changed or not.
+  void Invalidate() { recorder_.Invalidate(); }
   [[nodiscard]] const Framebuffer& frame() const { return frame_; }
   bool SaveScreenshot(const std::string& pngPath) const;
   // A short message drawn over everything, centred near the bottom, for `seconds` of real time.

@@ -12,7 +12,8 @@ namespace engine {
   X(ActiveTexture)                                                                                 \
   X(AttachShader)                                                                                  \
   X(BindAttribLocation)                                                                            \
-  X(BindBuffer) X(BindFramebuffer) X(BindRenderbuffer) X(BindTexture) X(BlendFunc) X(BufferData)   \
+  X(BindBuffer)                                                                                    \
+  X(BindFramebuffer) X(BindRenderbuffer) X(BindTexture) X(BlendFunc) X(BufferData)                 \
       X(CheckFramebufferStatus) X(Clear) X(ClearColor) X(ClearDepthf) X(ColorMask)                 \
           X(CompileShader) X(CreateProgram) X(CreateShader) X(DeleteBuffers) X(DeleteFramebuffers) \
               X(DeleteProgram) X(DeleteRenderbuffers) X(DeleteShader) X(DeleteTextures)            \

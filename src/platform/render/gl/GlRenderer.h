@@ -38,6 +38,8 @@ class GlRenderer {
   bool Init(std::string* error);
   // False when the frame showed nothing new and was left as it was.
   bool Draw(Scene& scene);
+  // The next Draw draws, changed or not.
+  void Invalidate() { recorder_.Invalidate(); }
   // Shows the view scaled uniformly into the current window framebuffer (its drawable size in
   // pixels), black bars around it.
   void Present(int drawableWidth, int drawableHeight);
@@ -59,7 +61,18 @@ class GlRenderer {
     std::uint32_t tint;    // premultiplied, RGBA8
     float glow, rim;       // highlight strengths, 0 .. 1
   };
-  enum class Mode : std::uint8_t { Plain, Solid, Tested, TestedStrict };
+  enum class Mode : std::uint8_t {
+    Plain,         // no depth test, blended (interface, overlays)
+    SolidOpaque,   // opaque pass of a picture with no see-through texel
+    Solid,         // opaque pass, see-through pixels dropped
+    Tested,        // blended, nearer or equal
+    TestedStrict,  // blended, nearer only
+  };
+  struct SceneProgram {
+    explicit SceneProgram(const GlApi& gl) : program(gl) {}
+    GlProgram program;
+    GLint opaqueOnly = -1;
+  };
   struct Batch {
     int first = 0;
     int count = 0;
@@ -74,10 +87,9 @@ class GlRenderer {
   const GlApi& gl_;
   FrameRecorder recorder_;
   GlAtlas atlas_;
-  GlProgram scene_;
+  SceneProgram plain_;
+  SceneProgram cutout_;
   GlProgram blit_;
-  GLint viewUniform_ = -1;
-  GLint opaqueUniform_ = -1;
   GLuint viewTexture_ = 0;
   GLuint viewDepth_ = 0;
   GLuint viewFbo_ = 0;
