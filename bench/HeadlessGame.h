@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "QuietApp.h"
+#include "ads/DesktopHost.h"
 #include "platform/Ads.h"
 #include "platform/HostBridge.h"
 #include "platform/Resources.h"
@@ -30,7 +31,7 @@ class HeadlessGame {
     runtime_ = std::make_unique<engine::Runtime>(config);
     renderer_ = std::make_unique<engine::SoftwareRenderer>(*runtime_->svc().resources);
     ads_.Attach(*runtime_);
-    engine::InstallDesktopHost(host_, &runtime_->scene());
+    InstallDesktopHost(host_, &runtime_->scene());
     hooks_ = BuildMainScene(*runtime_);
   }
   ~HeadlessGame() {

@@ -1,4 +1,15 @@
 // The one main of the benchmark program; each area adds its benchmarks in its own file.
 #include <benchmark/benchmark.h>
 
-BENCHMARK_MAIN();
+#include "app/GameConfig.h"
+
+int main(int argc, char** argv) {
+  UseGameConfig();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

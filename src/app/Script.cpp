@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/CommandLine.h"
+#include "platform/RuntimeConfig.h"
 
 namespace {
 
@@ -101,9 +102,12 @@ LineParse ParseScriptLine(std::string_view line, ScriptCommand& out, std::string
     if (!expect(2, 2, "click X Y")) {
       return LineParse::Error;
     }
-    if (!ParseCoordinate(w[1], 640.0F, out.x) || !ParseCoordinate(w[2], 1136.0F, out.y)) {
+    const engine::RuntimeConfig& view = engine::runtimeConfig();
+    if (!ParseCoordinate(w[1], static_cast<float>(view.viewWidth), out.x) ||
+        !ParseCoordinate(w[2], static_cast<float>(view.viewHeight), out.y)) {
       return fail("click: " + std::string(w[1]) + " " + std::string(w[2]) +
-                  " is not a point of the 640 x 1136 canvas");
+                  " is not a point of the " + std::to_string(view.viewWidth) + " x " +
+                  std::to_string(view.viewHeight) + " canvas");
     }
     out.kind = ScriptCommand::Kind::Click;
   } else if (cmd == "tap") {

@@ -3,13 +3,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/Backend.h"
 #include "platform/Runtime.h"
 #include "platform/Ui.h"
-#include "platform/render/SoftwareRenderer.h"
+#include "platform/render/Renderer.h"
 
 ScriptDriver::ScriptDriver(engine::Runtime& runtime, const GameHooks& hooks,
-                           engine::SoftwareRenderer& renderer, std::function<void(int, int)> resize)
-    : runtime_(runtime), hooks_(hooks), renderer_(renderer), resize_(std::move(resize)) {}
+                           engine::Backend& backend)
+    : runtime_(runtime), hooks_(hooks), backend_(backend) {}
 
 void ScriptDriver::Apply(const ScriptCommand& cmd) {
   engine::Input& input = *runtime_.svc().input;
@@ -37,9 +38,7 @@ void ScriptDriver::Apply(const ScriptCommand& cmd) {
       input.BackKey();
       break;
     case ScriptCommand::Kind::Resize:
-      if (resize_) {
-        resize_(cmd.a, cmd.b);
-      }
+      backend_.Resize(cmd.a, cmd.b);
       break;
     case ScriptCommand::Kind::Screenshot:
       if (!Screenshot(cmd.text)) {
@@ -58,8 +57,11 @@ void ScriptDriver::Apply(const ScriptCommand& cmd) {
 }
 
 bool ScriptDriver::Screenshot(const std::string& path) {
-  renderer_.Draw(runtime_.scene());
-  if (!renderer_.SaveScreenshot(path)) {
+  engine::Renderer* renderer = backend_.renderer();
+  if (renderer != nullptr) {
+    renderer->Draw(runtime_.scene());
+  }
+  if (renderer == nullptr || !renderer->SaveScreenshot(path)) {
     std::fprintf(stderr, "screenshot: cannot write %s\n", path.c_str());
     return false;
   }

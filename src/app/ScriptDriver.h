@@ -2,7 +2,6 @@
 // Carries out the script commands that act on the run between frames (everything but wait and
 // quit): input, resizes, screenshots and dumps.
 #include <cstdio>
-#include <functional>
 #include <string>
 
 #include "app/Script.h"
@@ -10,14 +9,14 @@
 #include "scene/GameHooks.h"
 
 namespace engine {
+class Backend;
 class Runtime;
-class SoftwareRenderer;
 }  // namespace engine
 
 class ScriptDriver {
  public:
-  ScriptDriver(engine::Runtime& runtime, const GameHooks& hooks, engine::SoftwareRenderer& renderer,
-               std::function<void(int, int)> resize);
+  // Pictures come from the backend's renderer; `resize` goes to the backend.
+  ScriptDriver(engine::Runtime& runtime, const GameHooks& hooks, engine::Backend& backend);
 
   // What a command could not do is said on stderr; the run goes on. A screenshot or dump
   // that could not be written is also remembered, so the run can end with a failure.
@@ -36,8 +35,7 @@ class ScriptDriver {
 
   engine::Runtime& runtime_;
   const GameHooks& hooks_;
-  engine::SoftwareRenderer& renderer_;
-  std::function<void(int, int)> resize_;
+  engine::Backend& backend_;
   engine::JsonWriter json_;
   bool outputFailed_ = false;
 };

@@ -5,10 +5,12 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/GameConfig.h"
 
 int main(int argc, char** argv) {
   // A closed pipe on standard output (a driving program that went away) must not kill the run.
   std::signal(SIGPIPE, SIG_IGN);
+  UseGameConfig();
   Options options;
   std::string error;
   switch (ParseCommandLine(argc, argv, options, error)) {

@@ -20,6 +20,9 @@ std::size_t KindIndex(AdUnit::Kind kind) { return static_cast<std::size_t>(kind)
 
 constexpr int kCardSortOrder = 10000;
 constexpr float kBannerHeight = 100.0F;
+// The test card's white panel, centred on the dimmed cover.
+constexpr float kCardPanelWidth = 520.0F;
+constexpr float kCardPanelHeight = 600.0F;
 
 }  // namespace
 
@@ -357,7 +360,7 @@ SceneObject& AdService::BuildCard(AdUnit::Kind kind) {
 
   if (!banner) {
     SceneObject& panel = scene.CreateUiObject("Panel", &card.transform());
-    panel.transform().rect().sizeDelta = {520.0F, 640.0F};
+    panel.transform().rect().sizeDelta = {kCardPanelWidth, kCardPanelHeight};
     auto& img = panel.AddComponent<Image>();
     img.color = {0.96F, 0.96F, 0.94F, 1.0F};
     img.raycastTarget = false;

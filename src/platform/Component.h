@@ -39,6 +39,8 @@ class Component {
   virtual void OnPress() {}       // the pointer went down on this object's collider
   virtual void OnPointerEnter() {}
   virtual void OnPointerLeave() {}
+  // The player left the game (its window lost focus or was minimised), at the input step.
+  virtual void OnAppPause() {}
   // Interface elements: components that take taps say so; the tap goes to the nearest
   // ancestor-or-self object having one.
   [[nodiscard]] virtual bool TakesTaps() const { return false; }

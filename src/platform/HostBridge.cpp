@@ -237,10 +237,6 @@ HostResult DesktopUtils::CallStatic(std::string_view method, const HostArgs& arg
 }
 
 HostResult DesktopUtils::ShowToast(std::string_view message) {
-  if (toastHook) {
-    toastHook(message);
-    return HostResult::Ok();
-  }
   if (scene_ == nullptr) {
     if (services().app != nullptr) {
       Log(message);
@@ -277,10 +273,6 @@ HostResult DesktopUtils::ShowToast(std::string_view message) {
   }
   toast_->SetActive(true);
   return HostResult::Ok();
-}
-
-void InstallDesktopHost(HostBridge& bridge, Scene* scene) {
-  bridge.Register(std::string(DesktopUtils::kClassName), std::make_unique<DesktopUtils>(scene));
 }
 
 }  // namespace engine

@@ -81,7 +81,8 @@ class HostBridge {
   int open_ = 0;
 };
 
-// The desktop host's helper class "com.velmora.tessit.utils.Utils":
+// A desktop stand-in for a host application's helper class (the game registers it under the
+// class name it calls):
 //   openFacebook(pageId, pageName)  opens the social page in the browser
 //   showToast(message)              a message over the game for two seconds
 //   finishActivity()                quits
@@ -90,13 +91,10 @@ class HostBridge {
 // Program names are limited to letters, digits, '.', '_' and '-'.
 class DesktopUtils : public HostClass {
  public:
-  static constexpr std::string_view kClassName = "com.velmora.tessit.utils.Utils";
   static constexpr double kToastSeconds = 2.0;
 
   // `scene` holds the toast's canvas (built on first use); without one the toast is logged.
   explicit DesktopUtils(Scene* scene = nullptr) : scene_(scene) {}
-  // Replaces the built-in toast (the app may draw it its own way).
-  std::function<void(std::string_view)> toastHook;
 
   HostResult CallStatic(std::string_view method, const HostArgs& args) override;
 
@@ -113,8 +111,5 @@ class DesktopUtils : public HostClass {
   Scene* scene_;
   SceneObject* toast_ = nullptr;
 };
-
-// Registers the desktop helper classes on `bridge`.
-void InstallDesktopHost(HostBridge& bridge, Scene* scene);
 
 }  // namespace engine

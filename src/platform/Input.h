@@ -9,9 +9,10 @@
 namespace engine {
 
 struct InputEvent {
-  enum class Kind : std::uint8_t { PointerDown, PointerUp, PointerMove, Back };
+  // AppPause: the player left the game (its window lost focus or was minimised).
+  enum class Kind : std::uint8_t { PointerDown, PointerUp, PointerMove, Back, AppPause };
   Kind kind;
-  Point2 position;  // canvas coordinates: 640 x 1136, origin top left, y down
+  Point2 position;  // canvas coordinates: the view, origin top left, y down
 };
 
 class Input {
@@ -24,6 +25,8 @@ class Input {
   void PointerMove(Point2 p) { Queue({InputEvent::Kind::PointerMove, p}); }
   // The back key went down (never on repeat).
   void BackKey() { Queue({InputEvent::Kind::Back, {}}); }
+  // The player left the game; components hear it through OnAppPause.
+  void AppPause() { Queue({InputEvent::Kind::AppPause, {}}); }
 
   // Game side, valid for the current frame.
   [[nodiscard]] Point2 pointerPosition() const { return pointer_; }
@@ -56,6 +59,8 @@ class Input {
         break;
       case InputEvent::Kind::Back:
         back_ = true;
+        break;
+      case InputEvent::Kind::AppPause:
         break;
     }
   }

@@ -97,8 +97,10 @@ Point3 Camera::ScreenToWorldOrigin(Point2 canvasPoint) const {
   // Canvas point to view-plane offsets, in world units.
   const float halfH = orthographicSize;
   const float halfW = orthographicSize * aspect;
-  const float vx = (canvasPoint.x / 640.0F * 2.0F - 1.0F) * halfW;
-  const float vy = (1.0F - canvasPoint.y / 1136.0F * 2.0F) * halfH;
+  const auto viewW = static_cast<float>(runtimeConfig().viewWidth);
+  const auto viewH = static_cast<float>(runtimeConfig().viewHeight);
+  const float vx = (canvasPoint.x / viewW * 2.0F - 1.0F) * halfW;
+  const float vy = (1.0F - canvasPoint.y / viewH * 2.0F) * halfH;
   const Quat r = transform().rotation();
   // Start well behind the camera so objects on either side of it are hit.
   return transform().position() + r.Rotate({vx, vy, -1000.0F});
@@ -109,7 +111,9 @@ Point3 Camera::WorldToCanvas(Point3 world) const {
   const Point3 v = inv.Rotate(world - transform().position());
   const float halfH = orthographicSize;
   const float halfW = orthographicSize * aspect;
-  return {(v.x / halfW + 1.0F) * 0.5F * 640.0F, (1.0F - v.y / halfH) * 0.5F * 1136.0F, v.z};
+  const auto viewW = static_cast<float>(runtimeConfig().viewWidth);
+  const auto viewH = static_cast<float>(runtimeConfig().viewHeight);
+  return {(v.x / halfW + 1.0F) * 0.5F * viewW, (1.0F - v.y / halfH) * 0.5F * viewH, v.z};
 }
 
 float BoxCollider::Raycast(Point3 origin, Point3 dir) const {

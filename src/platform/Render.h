@@ -9,6 +9,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/RuntimeConfig.h"
 
 namespace engine {
 
@@ -97,10 +98,10 @@ class MeshRenderer : public Component {
 // Orthographic camera looking along its own +z.
 class Camera : public Component {
  public:
-  float orthographicSize = 5.0F;  // half the view height, world units
-  float aspect = 640.0F / 1136.0F;
+  float orthographicSize = 5.0F;                // half the view height, world units
+  float aspect = runtimeConfig().viewAspect();  // width over height of the view
   Color background{0.0F, 0.0F, 0.0F, 1.0F};
-  // Canvas point (640 x 1136, origin top left, y down) to a world ray origin; the direction
+  // Canvas point (the view, origin top left, y down) to a world ray origin; the direction
   // is the camera's forward axis.
   [[nodiscard]] Point3 ScreenToWorldOrigin(Point2 canvasPoint) const;
   [[nodiscard]] Point3 Forward() const;

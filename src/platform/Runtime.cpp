@@ -185,6 +185,9 @@ void Runtime::DispatchInput() {
         }
         break;
       }
+      case InputEvent::Kind::AppPause:
+        scene_->NotifyAppPause();
+        break;
       case InputEvent::Kind::PointerMove:
       case InputEvent::Kind::Back:
         break;

@@ -144,4 +144,14 @@ void Scene::RunFrameSteps() {
   }
 }
 
+void Scene::NotifyAppPause() {
+  const std::size_t count = ordered_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = ordered_[i];
+    if (c->isActiveAndEnabled()) {
+      c->OnAppPause();
+    }
+  }
+}
+
 }  // namespace engine

@@ -60,6 +60,8 @@ class Scene {
   // Frame steps, called by the runtime.
   void RunFirstFrames();
   void RunFrameSteps();
+  // The player left the game: OnAppPause of every enabled component active in the hierarchy.
+  void NotifyAppPause();
 
  private:
   friend class Transform;

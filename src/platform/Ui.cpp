@@ -51,10 +51,10 @@ UiPlacement PlaceCanvas(const SceneObject& canvasRoot) {
   UiPlacement out;
   const Canvas* canvas = canvasRoot.GetComponent<Canvas>();
   if (canvas != nullptr && canvas->mode == Canvas::Mode::Screen) {
-    out.x0 = -kCanvasWidth * 0.5F;
-    out.x1 = kCanvasWidth * 0.5F;
-    out.y0 = -kCanvasHeight * 0.5F;
-    out.y1 = kCanvasHeight * 0.5F;
+    out.x0 = -CanvasWidth() * 0.5F;
+    out.x1 = CanvasWidth() * 0.5F;
+    out.y0 = -CanvasHeight() * 0.5F;
+    out.y1 = CanvasHeight() * 0.5F;
     return out;
   }
   const UiRect& r = canvasRoot.transform().rect();

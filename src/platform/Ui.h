@@ -8,14 +8,16 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Render.h"
+#include "platform/RuntimeConfig.h"
 #include "platform/SceneObject.h"
 
 namespace engine {
 
-inline constexpr float kCanvasWidth = 640.0F;
-inline constexpr float kCanvasHeight = 1136.0F;
+// The canvas covers the configured view.
+inline float CanvasWidth() { return static_cast<float>(runtimeConfig().viewWidth); }
+inline float CanvasHeight() { return static_cast<float>(runtimeConfig().viewHeight); }
 
-// Root of an interface tree. A screen canvas covers the 640 x 1136 view and is drawn over the
+// Root of an interface tree. A screen canvas covers the whole view and is drawn over the
 // board, lower sortOrder first; a world canvas stands in the board's world: one canvas unit is
 // one local unit of its object, drawn with the board's camera.
 class Canvas : public Component {
@@ -118,10 +120,10 @@ class UiLayout {
   static bool Place(const SceneObject& element, UiPlacement& out);
   // Canvas coordinates (origin centre, y up) from script coordinates (origin top left, y down).
   static Point2 FromScreen(Point2 p) {
-    return {p.x - kCanvasWidth * 0.5F, kCanvasHeight * 0.5F - p.y};
+    return {p.x - CanvasWidth() * 0.5F, CanvasHeight() * 0.5F - p.y};
   }
   static Point2 ToScreen(Point2 p) {
-    return {p.x + kCanvasWidth * 0.5F, kCanvasHeight * 0.5F - p.y};
+    return {p.x + CanvasWidth() * 0.5F, CanvasHeight() * 0.5F - p.y};
   }
 
  private:

@@ -13,6 +13,7 @@
 #include "platform/Render.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
+#include "platform/RuntimeConfig.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "screens/MainObjControl.h"
@@ -204,7 +205,7 @@ void WriteMark(engine::JsonWriter& out, const std::optional<Vec2>& mark) {
 
 void PlaceBoardCamera(engine::Camera& camera) {
   camera.orthographicSize = kOrthoSize;
-  camera.aspect = 640.0F / 1136.0F;
+  camera.aspect = engine::runtimeConfig().viewAspect();
   engine::Transform& t = camera.transform();
   t.setLocalEulerAngles({kPitch, 0.0F, 0.0F});
   t.setPosition({0.0F, kCameraHeight,
@@ -389,7 +390,9 @@ bool PressCell(engine::Runtime& runtime, int r, int c, std::string* why) {
   }
   const engine::Point3 onCanvas = cam->WorldToCanvas(tile->transform().position());
   const engine::Point2 point{onCanvas.x, onCanvas.y};
-  if (point.x < 0.0F || point.x > 640.0F || point.y < 0.0F || point.y > 1136.0F) {
+  const auto& view = engine::runtimeConfig();
+  if (point.x < 0.0F || point.x > static_cast<float>(view.viewWidth) || point.y < 0.0F ||
+      point.y > static_cast<float>(view.viewHeight)) {
     return fail("the tile is off the screen");
   }
   if (engine::SceneObject* ui = runtime.HitUi(point)) {

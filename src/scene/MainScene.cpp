@@ -254,7 +254,7 @@ void BuildBackdrop(engine::Scene& scene, engine::Camera& cam) {
 
 // The timer bar: a canvas standing in the world, facing the camera, pinned to the view's left.
 bar& BuildTimerBar(engine::Scene& scene, engine::Camera& cam) {
-  const float pixelsPerUnit = engine::kCanvasHeight / (2.0F * cam.orthographicSize);
+  const float pixelsPerUnit = engine::CanvasHeight() / (2.0F * cam.orthographicSize);
   SceneObject& obj = scene.CreateUiObject("TimerBar", nullptr);
   obj.transform().setSizeDelta({40.0F, 600.0F});
   obj.transform().setRotation(cam.transform().rotation());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/TypeAction.h"
+#include "effects/FaderControl.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
 #include "screens/MainCanvas.h"
@@ -65,6 +66,21 @@ void InGameScript::Pause() {
   if (MainState::allowButton) {
     MainCanvas::mainCanvas->pauseScript->PauseGame();
   }
+}
+
+void InGameScript::OnAppPause() {
+  // The player left during play: the pause panel opens as the pause button opens it, unless
+  // it is open already or a screen switch is under way.
+  const MainCanvas* canvas = MainCanvas::mainCanvas;
+  if (MainState::state != MainState::State::Ingame || canvas == nullptr ||
+      MainObjControl::main->typeAction->isPause) {
+    return;
+  }
+  const FaderControl* fader = canvas->faderScript;
+  if (fader != nullptr && fader->image != nullptr && fader->image->enabled()) {
+    return;
+  }
+  Pause();
 }
 
 void InGameScript::Sound() { MainCanvas::mainCanvas->startGameScript->MusicClick(); }

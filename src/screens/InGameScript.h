@@ -32,4 +32,7 @@ class InGameScript : public engine::Component {
   void ReNew();
   void Pause();
   void Sound();
+
+  // The player left the game.
+  void OnAppPause() override;
 };

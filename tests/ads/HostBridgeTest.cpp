@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/DesktopHost.h"
 #include "ads/Open.h"
 #include "ads/UtilsAndroid.h"
 #include "ads/UtilsFB.h"
@@ -130,7 +131,7 @@ TEST(HostBridgeLookup, UnknownClassOrMissingBridgeFails) {
 // The desktop host's helper class, with the application services recorded.
 class DesktopHost : public ::testing::Test {
  protected:
-  DesktopHost() : runtime(Config()) { engine::InstallDesktopHost(bridge, &runtime.scene()); }
+  DesktopHost() : runtime(Config()) { InstallDesktopHost(bridge, &runtime.scene()); }
   engine::Runtime::Config Config() {
     engine::Runtime::Config c;
     c.app = &app;
@@ -203,7 +204,7 @@ TEST_F(DesktopHost, AppLookupsTakeOnlyPlainProgramNamesFromPath) {
 }
 
 TEST_F(DesktopHost, UnknownMethodOrWrongArgumentsFail) {
-  engine::HostBridge::ClassHandle h = bridge.FindClass(engine::DesktopUtils::kClassName);
+  engine::HostBridge::ClassHandle h = bridge.FindClass(UtilsAndroid::JavaClassName);
   ASSERT_TRUE(h.valid());
   EXPECT_FALSE(h.CallStatic("vibrate", {}).ok);
   EXPECT_FALSE(h.CallStatic("finishActivity", {""}).ok);

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -268,6 +269,20 @@ TEST_F(ProgramTest, FacePictureThatCannotBeDecodedStopsTheStart) {
       << r.err;
 }
 
+TEST_F(ProgramTest, PrefsNamingAFifoPlaysOnWithoutSavingAndSaysSoOnce) {
+  const fs::path fifo = dir_ / "prefs.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const RunResult r = Run({"--headless", "--frames", "30", "--prefs", fifo.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("prefs: " + fifo.string() +
+                       " is not a regular file; playing on with the defaults, progress will not "
+                       "be saved\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("prefs:", r.err.find("prefs:") + 1), std::string::npos) << r.err;
+  EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+}
+
 TEST_F(ProgramTest, BadScriptLineStopsTheRunWithItsLineNumber) {
   RunResult r =
       Run({"--headless", "--script", Script("wait 1\n\nfrobnicate 2\n"), "--prefs", Prefs()});
@@ -514,6 +529,35 @@ TEST_F(WindowProgramTest, ClosingTheWindowKeepsThePreferencesAndExitsZero) {
   for (const auto& [key, value] : stored.entries()) {
     EXPECT_NE(prefsPart.find("\"" + key + "\":" + std::to_string(value)), std::string::npos) << key;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// SDL's video start loads D-Bus, whose memory is still held at exit; the sanitizer runs use
+// the suppression file so that a window run reports no leak of system libraries.
+TEST_F(ProgramTest, SanitizerRunsSuppressTheSystemDbusLeakOfAWindowStart) {
+  const char* savedDisplay = std::getenv("DISPLAY");
+  const std::string display = savedDisplay != nullptr ? savedDisplay : "";
+  // The x11 driver starts D-Bus, then finds no server at this display.
+  ::setenv("DISPLAY", ":59999", 1);
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::setenv("LSAN_OPTIONS", "suppressions=" TESSIT_LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
+  const RunResult r = Run({"--frames", "2", "--prefs", Prefs()});
+  ::unsetenv("LSAN_OPTIONS");
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("SDL_AUDIODRIVER");
+  if (savedDisplay != nullptr) {
+    ::setenv("DISPLAY", display.c_str(), 1);
+  } else {
+    ::unsetenv("DISPLAY");
+  }
+  EXPECT_EQ(r.status, 1);
+  // One line of its own, and nothing from the sanitizers.
+  EXPECT_EQ(r.err.rfind("tessit: cannot open a window: ", 0), 0U) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
 }
 
 }  // namespace

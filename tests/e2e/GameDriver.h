@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/DesktopHost.h"
 #include "board/TypeAction.h"
 #include "e2e/RecordingApp.h"
 #include "platform/Ads.h"
@@ -53,7 +54,7 @@ class GameDriver {
     if (options.withAds) {
       ads_.Attach(*runtime_);
     }
-    engine::InstallDesktopHost(host_, &runtime_->scene());
+    InstallDesktopHost(host_, &runtime_->scene());
     hooks = BuildMainScene(*runtime_);
   }
   ~GameDriver() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/UtilsAndroid.h"
 #include "e2e/GameDriver.h"
 #include "e2e/PairSolver.h"
 #include "e2e/Play.h"
@@ -184,7 +185,9 @@ TEST_F(GlRendererTest, AStillScreenIsNotDrawnAgainAndAChangeIs) {
   EXPECT_TRUE(gl().Draw(game().scene()));
   EXPECT_TRUE(software().Draw(game().scene()));
   // A label made again in place (same object, new text) counts as a change.
-  software().ShowToast("hello", 1.0);
+  ASSERT_TRUE(UtilsAndroid::ShowToast("hello").ok);
+  EXPECT_TRUE(software().Draw(game().scene()));
+  ASSERT_TRUE(UtilsAndroid::ShowToast("hallo").ok);
   EXPECT_TRUE(software().Draw(game().scene()));
 }
 

@@ -1,13 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -259,6 +263,166 @@ TEST_F(FilePrefsTest, KilledWriterNeverLosesCompletedWritesNorTearsTheFile) {
     }
     ASSERT_EQ(prefs.entries().size(), static_cast<std::size_t>(level) + 1);
   }
+}
+
+TEST_F(FilePrefsTest, CrlfLineEndsAreReadAsLineEnds) {
+  WriteRaw("tessit-prefs 1\r\nlevel=4\r\nstar3=2\r\n");
+  engine::FilePrefs prefs(path_, &log_);
+  prefs.Load();
+  EXPECT_EQ(prefs.entries(), (std::map<std::string, int, std::less<>>{{"level", 4}, {"star3", 2}}));
+  EXPECT_FALSE(prefs.dirty());
+  EXPECT_TRUE(log_.lines.empty()) << log_.lines[0];
+}
+
+TEST_F(FilePrefsTest, KeysTheFileCannotHoldMakeTheFlushFailOnceAndTheRestIsWritten) {
+  engine::FilePrefs prefs(path_, &log_);
+  prefs.Load();
+  prefs.SetInt("level", 2);
+  prefs.SetInt("bad key", 5);
+  prefs.Flush();
+  EXPECT_TRUE(prefs.flushFailed());
+  EXPECT_FALSE(prefs.dirty());
+  EXPECT_EQ(ReadRaw(), "tessit-prefs 1\nlevel=2\n");
+  ASSERT_EQ(log_.lines.size(), 1U);
+  EXPECT_NE(log_.lines[0].find("'bad key'"), std::string::npos) << log_.lines[0];
+  // The same key again: no new line, still a failure.
+  prefs.SetInt("level", 3);
+  prefs.Flush();
+  EXPECT_TRUE(prefs.flushFailed());
+  EXPECT_EQ(log_.lines.size(), 1U);
+  EXPECT_EQ(ReadRaw(), "tessit-prefs 1\nlevel=3\n");
+}
+
+TEST_F(FilePrefsTest, ExistingFileThatCannotBeReadIsNeverWrittenOver) {
+  struct Case {
+    std::string path;
+    bool denied;  // made unreadable with chmod, which does not hold for root
+  };
+  WriteRaw("tessit-prefs 1\nmaxlevel=40\n");
+  // Reading /proc/self/mem from its start fails with an I/O error.
+  std::vector<Case> cases = {{"/proc/self/mem", false}};
+  if (::geteuid() != 0) {
+    fs::permissions(path_, fs::perms::none);
+    cases.push_back({path_, true});
+  }
+  for (const Case& c : cases) {
+    log_.lines.clear();
+    engine::FilePrefs prefs(c.path, &log_);
+    prefs.Load();
+    EXPECT_FALSE(prefs.saving()) << c.path;
+    EXPECT_TRUE(prefs.entries().empty()) << c.path;
+    {
+      engine::Runtime runtime(StoreConfig(prefs, log_));
+      EXPECT_EQ(Settings::GetMaxLevel(), 1);
+      runtime.Frame(1.0F / 60);
+      prefs.Flush();
+    }
+    EXPECT_TRUE(prefs.flushFailed());
+    ASSERT_EQ(log_.lines.size(), 1U) << c.path << ": " << log_.lines.back();
+    EXPECT_NE(log_.lines[0].find("cannot read " + c.path), std::string::npos) << log_.lines[0];
+    if (c.denied) {
+      fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+      EXPECT_EQ(ReadRaw(), "tessit-prefs 1\nmaxlevel=40\n");
+    }
+  }
+}
+
+// Loads on a thread; a Load still blocked after a few seconds (a FIFO opened for reading
+// waits for a writer) is released by opening the FIFO for writing, and fails the test.
+void LoadWithoutBlocking(engine::FilePrefs& prefs, const std::string& fifo) {
+  std::atomic<bool> done{false};
+  std::thread loader([&] {
+    prefs.Load();
+    done = true;
+  });
+  for (int i = 0; i < 300 && !done; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!done) {
+    ADD_FAILURE() << "Load blocked on " << fifo;
+    const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (w >= 0) {
+      ::close(w);
+    }
+  }
+  loader.join();
+}
+
+TEST_F(FilePrefsTest, ADeviceAFifoOrAFolderIsRefusedAndLeftAsItWas) {
+  const fs::path device = dir_ / "device";  // a link to a device: the device must stay
+  fs::create_symlink("/dev/null", device);
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path folder = dir_ / "folder";
+  fs::create_directory(folder);
+  for (const fs::path& path : {device, fifo, folder}) {
+    log_.lines.clear();
+    const fs::file_type before = fs::symlink_status(path).type();
+    engine::FilePrefs prefs(path.string(), &log_);
+    LoadWithoutBlocking(prefs, fifo.string());
+    EXPECT_FALSE(prefs.saving()) << path;
+    prefs.SetInt("level", 9);
+    prefs.Flush();
+    EXPECT_EQ(prefs.GetInt("level"), 9) << path;
+    EXPECT_TRUE(prefs.flushFailed()) << path;
+    ASSERT_EQ(log_.lines.size(), 1U) << path;
+    EXPECT_NE(log_.lines[0].find("is not a regular file"), std::string::npos) << log_.lines[0];
+    EXPECT_EQ(fs::symlink_status(path).type(), before) << path;
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  // Nothing else was made in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+}
+
+TEST_F(FilePrefsTest, SymbolicLinkIsFollowedAndItsTargetWrittenInPlace) {
+  fs::create_directory(dir_ / "real");
+  const fs::path target = dir_ / "real" / "store.txt";
+  // A relative link, and a link to a file that does not exist yet.
+  for (const bool exists : {false, true}) {
+    fs::remove(path_);
+    fs::create_symlink(fs::path("real") / "store.txt", path_);
+    if (exists) {
+      std::ofstream(target, std::ios::binary) << "tessit-prefs 1\nlevel=5\n";
+    }
+    engine::FilePrefs prefs(path_, &log_);
+    prefs.Load();
+    EXPECT_EQ(prefs.target(), (dir_ / "real" / "store.txt").string());
+    EXPECT_EQ(prefs.GetInt("level", 0), exists ? 5 : 0);
+    prefs.SetInt("maxlevel", 6);
+    prefs.Flush();
+    EXPECT_FALSE(prefs.flushFailed());
+    EXPECT_TRUE(fs::is_symlink(path_));
+    std::ifstream in(target, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(),
+              exists ? "tessit-prefs 1\nlevel=5\nmaxlevel=6\n" : "tessit-prefs 1\nmaxlevel=6\n");
+    fs::remove(target);
+  }
+  EXPECT_TRUE(log_.lines.empty()) << log_.lines[0];
+}
+
+TEST_F(FilePrefsTest, TemporaryFilesOfEndedRunsAreRemovedAtLoad) {
+  // The pid of a process that has ended and been reaped.
+  const pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) {
+    ::_exit(0);
+  }
+  ::waitpid(ended, nullptr, 0);
+  const std::string stale = path_ + ".tmp" + std::to_string(ended);
+  const std::string live = path_ + ".tmp" + std::to_string(::getppid());
+  const std::string other = path_ + ".tmpnotes";
+  for (const std::string& file : {stale, live, other}) {
+    std::ofstream(file) << "tessit-prefs 1\nlevel=";
+  }
+  WriteRaw("tessit-prefs 1\nlevel=2\n");
+  engine::FilePrefs prefs(path_, &log_);
+  prefs.Load();
+  EXPECT_EQ(prefs.GetInt("level"), 2);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other));
 }
 
 }  // namespace

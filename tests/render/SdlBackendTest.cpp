@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameConfig.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Runtime.h"
@@ -30,12 +31,18 @@ const bool kDummyDrivers = [] {
 class SdlBackendTest : public ::testing::Test {
  protected:
   engine::SdlBackend backend;
+  std::vector<engine::WindowEvent> windowEvents;
   void SetUp() override {
+    engine::RuntimeConfig config = GameConfig();
+    config.windowWidth = 450;
+    config.windowHeight = 800;
+    engine::SetRuntimeConfig(config);
     std::string error;
-    if (!backend.Open(450, 800, &error)) {
+    if (!backend.Open(&error)) {
       GTEST_SKIP() << "no SDL window here: " << error;
     }
   }
+  void TearDown() override { UseGameConfig(); }
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
   static SDL_Event Button(Uint32 type, int x, int y) {
     SDL_Event e{};
@@ -56,9 +63,11 @@ class SdlBackendTest : public ::testing::Test {
 
 TEST_F(SdlBackendTest, OpensPresentsAndPacesUnderTheDummyDrivers) {
   engine::Framebuffer frame;
+  frame.width = 640;
+  frame.height = 1136;
   frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0xFF3366CCU);
   engine::Input input;
-  EXPECT_TRUE(backend.Poll(input));
+  EXPECT_TRUE(backend.Poll(input, windowEvents));
   backend.Present(frame);
   const double before = backend.Now();
   backend.WaitForNextFrame(60);
@@ -69,7 +78,7 @@ TEST_F(SdlBackendTest, OpensPresentsAndPacesUnderTheDummyDrivers) {
 
 TEST_F(SdlBackendTest, MouseAndKeysBecomeCanvasInputWithoutDoubles) {
   engine::Input input;
-  backend.Poll(input);
+  backend.Poll(input, windowEvents);
   input.pending().clear();
   // The window is 450 x 800: the view is scaled by 450 / 640 and centred.
   Push(Button(SDL_MOUSEBUTTONDOWN, 225, 400));
@@ -82,7 +91,7 @@ TEST_F(SdlBackendTest, MouseAndKeysBecomeCanvasInputWithoutDoubles) {
   Push(Key(SDL_SCANCODE_ESCAPE, 1));
   Push(Key(SDL_SCANCODE_AC_BACK, 0));
   Push(Button(SDL_MOUSEBUTTONUP, 0, 0));
-  ASSERT_TRUE(backend.Poll(input));
+  ASSERT_TRUE(backend.Poll(input, windowEvents));
   const auto& events = input.pending();
   ASSERT_EQ(events.size(), 4U);
   EXPECT_EQ(events[0].kind, Kind::PointerDown);
@@ -97,8 +106,38 @@ TEST_F(SdlBackendTest, MouseAndKeysBecomeCanvasInputWithoutDoubles) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   Push(quit);
-  EXPECT_FALSE(backend.Poll(input));
-  EXPECT_FALSE(backend.Poll(input));  // stays closed
+  EXPECT_FALSE(backend.Poll(input, windowEvents));
+  EXPECT_FALSE(backend.Poll(input, windowEvents));  // stays closed
+}
+
+TEST_F(SdlBackendTest, FocusMinimiseAndSizeBecomeWindowEvents) {
+  engine::Input input;
+  backend.Poll(input, windowEvents);
+  windowEvents.clear();
+  const auto window = [](Uint8 event, int w = 0, int h = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.data1 = w;
+    e.window.data2 = h;
+    return e;
+  };
+  Push(window(SDL_WINDOWEVENT_FOCUS_LOST));
+  Push(window(SDL_WINDOWEVENT_MINIMIZED));
+  Push(window(SDL_WINDOWEVENT_RESTORED));
+  Push(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+  Push(window(SDL_WINDOWEVENT_SIZE_CHANGED, 300, 500));
+  ASSERT_TRUE(backend.Poll(input, windowEvents));
+  using K = engine::WindowEvent::Kind;
+  ASSERT_EQ(windowEvents.size(), 5U);
+  EXPECT_EQ(windowEvents[0].kind, K::FocusLost);
+  EXPECT_EQ(windowEvents[1].kind, K::Minimised);
+  EXPECT_EQ(windowEvents[2].kind, K::Restored);
+  EXPECT_EQ(windowEvents[3].kind, K::FocusGained);
+  EXPECT_EQ(windowEvents[4].kind, K::Resized);
+  EXPECT_EQ(windowEvents[4].width, 300);
+  EXPECT_EQ(windowEvents[4].height, 500);
+  EXPECT_TRUE(input.pending().empty());
 }
 
 }  // namespace

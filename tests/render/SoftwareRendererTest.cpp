@@ -418,23 +418,6 @@ TEST_F(RendererTest, PictureIsTheSameWhateverTheNumberOfThreads) {
   }
 }
 
-TEST_F(RendererTest, ToastShowsNearTheBottomForItsSecondsOfRealTime) {
-  renderer.ShowToast("Saved", 2.0);
-  renderer.Draw(scene);
-  EXPECT_GT(CountNotBackground(0, 800, 640, 1136), 1000);
-  EXPECT_EQ(CountNotBackground(0, 0, 640, 800), 0);
-  for (int i = 0; i < 110; ++i) {
-    runtime.Frame(1.0F / 60.0F);
-  }
-  renderer.Draw(scene);
-  EXPECT_GT(CountNotBackground(0, 800, 640, 1136), 1000);  // 1.83 s: still there
-  for (int i = 0; i < 11; ++i) {
-    runtime.Frame(1.0F / 60.0F);
-  }
-  renderer.Draw(scene);
-  EXPECT_EQ(CountNotBackground(0, 0, 640, 1136), 0);
-}
-
 TEST_F(RendererTest, ScreenshotRoundTripsThroughPng) {
   auto& mat = NewMaterial("Unlit/Color");
   mat.SetColor("_Color", {0.2F, 0.6F, 0.9F, 1});

@@ -7,11 +7,13 @@ namespace engine {
 DrawList::DrawList() {
   commands_.reserve(4096);
   paints_.reserve(512);
+  textureIds_.reserve(512);
 }
 
 void DrawList::Begin(std::uint32_t rgba) {
   commands_.clear();
   paints_.clear();
+  textureIds_.clear();
   clear_ = rgba;
   depth_ = false;
   slots_ = 0;
@@ -19,6 +21,7 @@ void DrawList::Begin(std::uint32_t rgba) {
 
 int DrawList::AddPaint(const Paint& paint) {
   paints_.push_back(paint);
+  textureIds_.push_back(paint.texture != nullptr ? paint.texture->id : 0U);
   return static_cast<int>(paints_.size()) - 1;
 }
 
@@ -44,10 +47,7 @@ bool SameVertex(const RasterVertex& a, const RasterVertex& b) {
 }
 
 bool SamePaint(const Paint& a, const Paint& b) {
-  // A texture made again in place keeps its address but gets a new id.
-  const bool sameTexture =
-      a.texture == b.texture && (a.texture == nullptr || a.texture->id == b.texture->id);
-  return sameTexture && a.tint == b.tint && a.vertexColors == b.vertexColors &&
+  return a.texture == b.texture && a.tint == b.tint && a.vertexColors == b.vertexColors &&
          a.depth == b.depth && a.opaqueOnly == b.opaqueOnly && a.highlight == b.highlight;
 }
 
@@ -59,7 +59,7 @@ bool DrawList::operator==(const DrawList& other) const {
     return false;
   }
   for (std::size_t i = 0; i < paints_.size(); ++i) {
-    if (!SamePaint(paints_[i], other.paints_[i])) {
+    if (!SamePaint(paints_[i], other.paints_[i]) || textureIds_[i] != other.textureIds_[i]) {
       return false;
     }
   }

@@ -44,6 +44,9 @@ class DrawList {
  private:
   std::vector<Command> commands_;
   std::vector<Paint> paints_;
+  // Each paint's texture id when it was added: a texture made again in place keeps its
+  // address but gets a new id, which the paint's pointer alone would not tell.
+  std::vector<std::uint64_t> textureIds_;
   std::uint32_t clear_ = 0xFF000000U;
   bool depth_ = false;
   int slots_ = 0;

@@ -16,13 +16,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kToastFontSize = 30;
-constexpr float kToastPadding = 22.0F;
-constexpr float kToastCentreY = 1136.0F - 190.0F;  // pixels from the top
-constexpr double kToastFade = 0.25;                // seconds of fading out at the end
-
-double Now() { return services().time != nullptr ? time().realtimeSinceStartup() : 0.0; }
-
 // World point to canvas pixels (x, y) and view depth (z), as Camera::WorldToCanvas.
 Matrix4 WorldToCanvas(const Camera& cam, float width, float height) {
   const Quat inv = cam.transform().rotation().Inverse();
@@ -103,7 +96,6 @@ bool FrameRecorder::Record(Scene& scene) {
       RecordCanvas(*canvas, screen);
     }
   }
-  RecordToast();
   if (recorded_ && list_ == current_) {
     return false;
   }
@@ -410,39 +402,6 @@ void FrameRecorder::RecordQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uvL
   const int p = list_.AddPaint(paint);
   list_.Triangle(q[0], q[1], q[2], p);
   list_.Triangle(q[0], q[2], q[3], p);
-}
-
-void FrameRecorder::ShowToast(std::string text, double seconds) {
-  if (text.empty() || !(seconds > 0.0) ||
-      !text_.Render(text, kToastFontSize, Text::Align::Center, Color{1, 1, 1, 1}, Color{0, 0, 0, 0},
-                    toast_)) {
-    toastUntil_ = -1.0;
-    return;
-  }
-  toastUntil_ = Now() + seconds;
-}
-
-void FrameRecorder::RecordToast() {
-  const double left = toastUntil_ - Now();
-  if (!(left > 0.0) || toast_.width <= 0) {
-    return;
-  }
-  const float fade = left < kToastFade ? static_cast<float>(left / kToastFade) : 1.0F;
-  const Affine pixels;  // already in pixels
-  const float w = static_cast<float>(toast_.width);
-  const float h = static_cast<float>(toast_.height);
-  const float x0 = std::round((static_cast<float>(width_) - w) * 0.5F);
-  const float y0 = std::round(kToastCentreY - h * 0.5F);
-  Paint box;
-  box.tint = pixel::Premultiplied({0.08F, 0.08F, 0.1F, 0.85F * fade});
-  RecordQuad(pixels, {x0 - kToastPadding, y0 - kToastPadding * 0.6F},
-             {x0 + w + kToastPadding, y0 + h + kToastPadding * 0.6F}, {}, {}, box);
-  Paint label;
-  label.texture = &toast_.texture;
-  const std::uint32_t a = pixel::ToByte(fade);
-  label.tint = pixel::Pack(a, a, a, a);
-  // In pixel space y runs down: the bitmap's top row (v = 1) goes to y0.
-  RecordQuad(pixels, {x0, y0}, {x0 + w, y0 + h}, {0.0F, 1.0F}, {1.0F, 0.0F}, label);
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
-// Turns a scene into one frame's draw list for the 640 x 1136 view: the board's meshes through
+// Turns a scene into one frame's draw list for the view: the board's meshes through
 // the main camera (opaque pixels near to far with the depth test, then see-through ones far to
-// near, then overlays), world canvases, screen canvases in sort order, and a short message over
-// everything. Every renderer draws from this list, so they all show the same scene.
+// near, then overlays), world canvases, screen canvases in sort order. Every renderer draws from
+// this list, so they all show the same scene.
 //
 // It keeps the frame recorded before: a frame equal to it is reported unchanged, so a still
 // screen need not be drawn again.
@@ -38,8 +38,6 @@ class FrameRecorder {
   void Invalidate() { recorded_ = false; }
   // The frame recorded last.
   [[nodiscard]] const DrawList& list() const { return current_; }
-  // A short message drawn over everything, centred near the bottom, for `seconds` of real time.
-  void ShowToast(std::string text, double seconds);
 
  private:
   // A 2-D affine map: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
@@ -83,7 +81,6 @@ class FrameRecorder {
   void RecordLabel(const Text& label, const UiPlacement& place, const Affine& toPixels);
   void RecordQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uvLo, Point2 uvHi,
                   const Paint& paint);
-  void RecordToast();
 
   int width_;
   int height_;
@@ -95,8 +92,6 @@ class FrameRecorder {
   std::vector<MeshItem> items_;
   std::vector<RasterVertex> verts_;
   std::vector<TriangleDepth> order_;
-  TextBitmap toast_;
-  double toastUntil_ = -1.0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/Resources.h"
+#include "platform/RuntimeConfig.h"
 #include "platform/render/Pixel.h"
 
 namespace engine {
@@ -17,7 +18,8 @@ constexpr int kBandsWithHelpers = 16;
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer(Resources& resources, int threads)
-    : workers_(
+    : frame_{runtimeConfig().viewWidth, runtimeConfig().viewHeight, {}},
+      workers_(
           std::clamp(threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency()),
                      1, kMaxThreads) -
           1),
@@ -56,7 +58,7 @@ void SoftwareRenderer::DrawBand(void* self, int band) {
   r->recorder_.list().Run(r->bands_[b], r->bandSlots_[b]);
 }
 
-bool SoftwareRenderer::SaveScreenshot(const std::string& pngPath) const {
+bool SoftwareRenderer::SaveScreenshot(const std::string& pngPath) {
   return WritePng(pngPath, frame_.width, frame_.height, frame_.pixels.data());
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Draws the whole 640 x 1136 view of a scene into memory from the frame recorder's draw list.
+// Draws the whole view of a scene into memory from the frame recorder's draw list.
 // Shared by the window and the headless backend, and the reference for the GPU renderer.
 //
 // The list is drawn in bands of rows by the calling thread and a few helpers; the picture does
@@ -12,31 +12,26 @@
 #include "platform/render/FrameRecorder.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/Rasterizer.h"
+#include "platform/render/Renderer.h"
 
 namespace engine {
 
 class Resources;
 class Scene;
 
-class SoftwareRenderer {
+class SoftwareRenderer : public Renderer {
  public:
   // Opens the interface font (TrueType, read from its file). `threads` draw each frame
-  // (0: up to four, as the machine has cores).
+  // (0: up to four, as the machine has cores). The frame has the configured view size.
   explicit SoftwareRenderer(Resources& resources, int threads = 0);
-  ~SoftwareRenderer();
-  SoftwareRenderer(const SoftwareRenderer&) = delete;
-  SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+  ~SoftwareRenderer() override;
 
   // False when the frame showed nothing new and was left as it was.
-  bool Draw(Scene& scene);
+  bool Draw(Scene& scene) override;
   // The next Draw draws, changed or not.
   void Invalidate() { recorder_.Invalidate(); }
   [[nodiscard]] const Framebuffer& frame() const { return frame_; }
-  bool SaveScreenshot(const std::string& pngPath) const;
-  // A short message drawn over everything, centred near the bottom, for `seconds` of real time.
-  void ShowToast(std::string text, double seconds) {
-    recorder_.ShowToast(std::move(text), seconds);
-  }
+  bool SaveScreenshot(const std::string& pngPath) override;
   [[nodiscard]] int threads() const { return workers_.helpers() + 1; }
 
  private:

@@ -9,26 +9,32 @@
 #include <cstring>
 
 #include "platform/Input.h"
+#include "platform/RuntimeConfig.h"
+#include "platform/Services.h"
 #include "platform/render/Framebuffer.h"
+#include "platform/render/SoftwareRenderer.h"
 #include "platform/sdl/SdlAudio.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kViewWidth = 640;
-constexpr int kViewHeight = 1136;
+int ViewWidth() { return std::max(1, runtimeConfig().viewWidth); }
+int ViewHeight() { return std::max(1, runtimeConfig().viewHeight); }
 
 }  // namespace
 
-SdlBackend::SdlBackend() = default;
+SdlBackend::SdlBackend(RendererKind wanted) : wanted_(wanted) {}
 
 SdlBackend::~SdlBackend() { Close(); }
 
-bool SdlBackend::Open(int windowWidth, int windowHeight, std::string* error) {
+bool SdlBackend::Open(std::string* error) {
   if (window_ != nullptr) {
     return true;
   }
+  const RuntimeConfig& config = runtimeConfig();
+  const int viewWidth = ViewWidth();
+  const int viewHeight = ViewHeight();
   const auto fail = [&](const char* what) {
     if (error != nullptr) {
       *error = std::string(what) + ": " + SDL_GetError();
@@ -52,13 +58,13 @@ bool SdlBackend::Open(int windowWidth, int windowHeight, std::string* error) {
     SDL_SetError("no display found (is DISPLAY or WAYLAND_DISPLAY set?)");
     return fail("cannot open the window");
   }
-  window_ = SDL_CreateWindow("Tessit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(1, windowWidth), std::max(1, windowHeight),
+  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, config.windowWidth), std::max(1, config.windowHeight),
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     return fail("cannot open the window");
   }
-  SDL_SetWindowMinimumSize(window_, kViewWidth / 8, kViewHeight / 8);
+  SDL_SetWindowMinimumSize(window_, viewWidth / 8, viewHeight / 8);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -67,7 +73,7 @@ bool SdlBackend::Open(int windowWidth, int windowHeight, std::string* error) {
     return fail("cannot create a renderer");
   }
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                               kViewWidth, kViewHeight);
+                               viewWidth, viewHeight);
   if (texture_ == nullptr) {
     return fail("cannot create the view texture");
   }
@@ -88,10 +94,12 @@ bool SdlBackend::Open(int windowWidth, int windowHeight, std::string* error) {
   start_ = SDL_GetPerformanceCounter();
   ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
   nextFrame_ = -1.0;
+  lastFrame_ = -1.0;
   return true;
 }
 
 void SdlBackend::Close() {
+  software_.reset();
   audio_.reset();
   if (texture_ != nullptr) {
     SDL_DestroyTexture(texture_);
@@ -117,28 +125,43 @@ void SdlBackend::Close() {
 
 AudioSystem* SdlBackend::audio() { return audio_.get(); }
 
+bool SdlBackend::StartRenderer(Resources& resources, std::string* /*error*/) {
+  if (wanted_ != RendererKind::Software) {
+    Log("renderer: no GPU renderer in this build, drawing with the software renderer");
+    wanted_ = RendererKind::Software;
+  }
+  if (!software_) {
+    software_ = std::make_unique<SoftwareRenderer>(resources);
+  }
+  return true;
+}
+
+Renderer* SdlBackend::renderer() { return software_.get(); }
+
 SdlBackend::Letterbox SdlBackend::Fit(int width, int height) {
+  const int viewWidth = ViewWidth();
+  const int viewHeight = ViewHeight();
   Letterbox box;
-  box.scale = std::min(static_cast<float>(width) / static_cast<float>(kViewWidth),
-                       static_cast<float>(height) / static_cast<float>(kViewHeight));
+  box.scale = std::min(static_cast<float>(width) / static_cast<float>(viewWidth),
+                       static_cast<float>(height) / static_cast<float>(viewHeight));
   if (!(box.scale > 0.0F)) {
     box.scale = 1.0F;
   }
-  box.x = (static_cast<float>(width) - static_cast<float>(kViewWidth) * box.scale) * 0.5F;
-  box.y = (static_cast<float>(height) - static_cast<float>(kViewHeight) * box.scale) * 0.5F;
+  box.x = (static_cast<float>(width) - static_cast<float>(viewWidth) * box.scale) * 0.5F;
+  box.y = (static_cast<float>(height) - static_cast<float>(viewHeight) * box.scale) * 0.5F;
   return box;
 }
 
 Point2 SdlBackend::ToCanvas(int windowX, int windowY) const {
-  int w = kViewWidth;
-  int h = kViewHeight;
+  int w = ViewWidth();
+  int h = ViewHeight();
   SDL_GetWindowSize(window_, &w, &h);
   const Letterbox box = Fit(w, h);
   return {(static_cast<float>(windowX) + 0.5F - box.x) / box.scale,
           (static_cast<float>(windowY) + 0.5F - box.y) / box.scale};
 }
 
-bool SdlBackend::Poll(Input& input) {
+bool SdlBackend::Poll(Input& input, std::vector<WindowEvent>& events) {
   if (window_ == nullptr) {
     return false;
   }
@@ -149,8 +172,29 @@ bool SdlBackend::Poll(Input& input) {
         closed_ = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-          closed_ = true;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            closed_ = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            events.push_back({WindowEvent::Kind::FocusLost, 0, 0});
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            events.push_back({WindowEvent::Kind::FocusGained, 0, 0});
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            events.push_back({WindowEvent::Kind::Minimised, 0, 0});
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            events.push_back({WindowEvent::Kind::Restored, 0, 0});
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            events.push_back({WindowEvent::Kind::Resized, e.window.data1, e.window.data2});
+            break;
+          default:
+            break;
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -187,21 +231,29 @@ bool SdlBackend::Poll(Input& input) {
   return !closed_;
 }
 
+void SdlBackend::Present() {
+  if (software_) {
+    Present(software_->frame());
+  }
+}
+
 void SdlBackend::Present(const Framebuffer& frame) {
-  if (renderer_ == nullptr || frame.width != kViewWidth || frame.height != kViewHeight ||
-      frame.pixels.size() != static_cast<std::size_t>(kViewWidth) * kViewHeight) {
+  const int viewWidth = ViewWidth();
+  const int viewHeight = ViewHeight();
+  if (renderer_ == nullptr || frame.width != viewWidth || frame.height != viewHeight ||
+      frame.pixels.size() != static_cast<std::size_t>(viewWidth) * viewHeight) {
     return;
   }
-  SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), kViewWidth * 4);
-  int w = kViewWidth;
-  int h = kViewHeight;
+  SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), viewWidth * 4);
+  int w = viewWidth;
+  int h = viewHeight;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
     SDL_GetWindowSize(window_, &w, &h);
   }
   const Letterbox box = Fit(w, h);
   SDL_Rect dst;
-  dst.w = static_cast<int>(std::lround(static_cast<float>(kViewWidth) * box.scale));
-  dst.h = static_cast<int>(std::lround(static_cast<float>(kViewHeight) * box.scale));
+  dst.w = static_cast<int>(std::lround(static_cast<float>(viewWidth) * box.scale));
+  dst.h = static_cast<int>(std::lround(static_cast<float>(viewHeight) * box.scale));
   dst.x = (w - dst.w) / 2;
   dst.y = (h - dst.h) / 2;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -215,6 +267,17 @@ double SdlBackend::Now() const {
     return 0.0;
   }
   return static_cast<double>(SDL_GetPerformanceCounter() - start_) / ticksPerSecond_;
+}
+
+float SdlBackend::FrameTime() {
+  const double now = Now();
+  const double last = lastFrame_;
+  lastFrame_ = now;
+  if (last < 0.0) {
+    const int fps = runtimeConfig().targetFrameRate;
+    return 1.0F / static_cast<float>(fps > 0 ? fps : 60);
+  }
+  return static_cast<float>(now - last);
 }
 
 void SdlBackend::WaitForNextFrame(int targetFps) {
@@ -236,10 +299,18 @@ void SdlBackend::WaitForNextFrame(int targetFps) {
   }
 }
 
-void SdlBackend::Resize(int w, int h) {
-  if (window_ != nullptr && w > 0 && h > 0) {
-    SDL_SetWindowSize(window_, w, h);
+void SdlBackend::Resize(int width, int height) {
+  if (window_ != nullptr && width > 0 && height > 0) {
+    SDL_SetWindowSize(window_, width, height);
   }
+}
+
+WindowSize SdlBackend::windowSize() const {
+  WindowSize size;
+  if (window_ != nullptr) {
+    SDL_GetWindowSize(window_, &size.width, &size.height);
+  }
+  return size;
 }
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 #pragma once
-// The desktop backend on SDL2: a resizable portrait window showing the 640 x 1136 view
-// letterboxed, mouse (and touch through the mouse emulation) and keys as input, the audio
-// device, the real clock and frame pacing.
+// The desktop backend on SDL2: a resizable portrait window showing the configured view
+// letterboxed, mouse (and touch through the mouse emulation) and keys as input, focus and
+// minimise events, the audio device, the real clock and frame pacing. It draws with the
+// software renderer, whose frame it shows through an SDL texture.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/Backend.h"
 #include "platform/Math.h"
 
 struct SDL_Window;
@@ -14,33 +17,38 @@ struct SDL_Texture;
 
 namespace engine {
 
-class AudioSystem;
-class Input;
 class SdlAudio;
+class SoftwareRenderer;
 struct Framebuffer;
 
-class SdlBackend {
+class SdlBackend : public Backend {
  public:
-  SdlBackend();
-  ~SdlBackend();
-  SdlBackend(const SdlBackend&) = delete;
-  SdlBackend& operator=(const SdlBackend&) = delete;
+  explicit SdlBackend(RendererKind wanted = RendererKind::Software);
+  ~SdlBackend() override;
 
-  // The window "Tessit", its renderer and the view texture, and the audio device when one
-  // opens. False (with the reason) when there can be no window.
-  bool Open(int windowWidth, int windowHeight, std::string* error);
+  // The window (titled and sized as the RuntimeConfig says), its SDL renderer and the view
+  // texture, and the audio device when one opens.
+  bool Open(std::string* error) override;
   // The mixer on SDL's audio thread; nullptr when no audio device could be opened.
-  AudioSystem* audio();
+  AudioSystem* audio() override;
+  bool StartRenderer(Resources& resources, std::string* error) override;
+  Renderer* renderer() override;
+  [[nodiscard]] bool showsFrames() const override { return true; }
+  [[nodiscard]] bool realTime() const override { return true; }
   // Events to input, in canvas coordinates through the letterbox; false once the window is
   // closed.
-  bool Poll(Input& input);
-  // The view scaled uniformly into the window, black bars around it.
+  bool Poll(Input& input, std::vector<WindowEvent>& events) override;
+  float FrameTime() override;
+  // The renderer's frame scaled uniformly into the window, black bars around it.
+  void Present() override;
+  void WaitForNextFrame(int targetFps) override;
+  void Resize(int width, int height) override;
+  [[nodiscard]] WindowSize windowSize() const override;
+
+  // Shows a frame drawn elsewhere (tests).
   void Present(const Framebuffer& frame);
   // Seconds since Open, real clock.
   [[nodiscard]] double Now() const;
-  // Sleeps until the next frame is due.
-  void WaitForNextFrame(int targetFps);
-  void Resize(int w, int h);
 
  private:
   struct Letterbox {
@@ -52,16 +60,19 @@ class SdlBackend {
   [[nodiscard]] Point2 ToCanvas(int windowX, int windowY) const;
   void Close();
 
+  RendererKind wanted_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::unique_ptr<SdlAudio> audio_;
+  std::unique_ptr<SoftwareRenderer> software_;
   bool videoStarted_ = false;
   bool audioStarted_ = false;
   bool closed_ = false;
   std::uint64_t start_ = 0;
   double ticksPerSecond_ = 1.0;
   double nextFrame_ = -1.0;
+  double lastFrame_ = -1.0;
 };
 
 }  // namespace engine

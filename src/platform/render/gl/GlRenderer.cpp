@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Resources.h"
+#include "platform/RuntimeConfig.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/Pixel.h"
 
@@ -115,7 +116,9 @@ std::uint32_t StraightBytes(Color c) {
 
 GlRenderer::GlRenderer(Resources& resources, const GlApi& gl)
     : gl_(gl),
-      recorder_(resources, kViewWidth, kViewHeight),
+      viewWidth_(runtimeConfig().viewWidth),
+      viewHeight_(runtimeConfig().viewHeight),
+      recorder_(resources, viewWidth_, viewHeight_),
       atlas_(gl),
       plain_(gl),
       cutout_(gl),
@@ -160,7 +163,8 @@ bool GlRenderer::Init(std::string* error) {
   for (SceneProgram* p : {&plain_, &cutout_}) {
     gl_.UseProgram(p->program.id());
     gl_.Uniform1i(p->program.Uniform("u_atlas"), 0);
-    gl_.Uniform2f(p->program.Uniform("u_view"), 2.0F / kViewWidth, 2.0F / kViewHeight);
+    gl_.Uniform2f(p->program.Uniform("u_view"), 2.0F / static_cast<float>(viewWidth_),
+                  2.0F / static_cast<float>(viewHeight_));
     p->opaqueOnly = p->program.Uniform("u_opaqueOnly");
   }
   gl_.UseProgram(blit_.id());
@@ -172,7 +176,7 @@ bool GlRenderer::Init(std::string* error) {
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kViewWidth, kViewHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, viewWidth_, viewHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  nullptr);
   gl_.GenFramebuffers(1, &viewFbo_);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
@@ -190,7 +194,7 @@ bool GlRenderer::Init(std::string* error) {
   for (const auto& f : depthFormats) {
     while (gl_.GetError() != GL_NO_ERROR) {
     }
-    gl_.RenderbufferStorage(GL_RENDERBUFFER, f.format, kViewWidth, kViewHeight);
+    gl_.RenderbufferStorage(GL_RENDERBUFFER, f.format, viewWidth_, viewHeight_);
     if (gl_.GetError() != GL_NO_ERROR) {
       continue;
     }
@@ -358,7 +362,7 @@ void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, M
 
 void GlRenderer::Submit(std::uint32_t clear) {
   gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
-  gl_.Viewport(0, 0, kViewWidth, kViewHeight);
+  gl_.Viewport(0, 0, viewWidth_, viewHeight_);
   gl_.Disable(GL_SCISSOR_TEST);
   gl_.Disable(GL_CULL_FACE);
   gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -437,10 +441,10 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   gl_.Viewport(0, 0, drawableWidth, drawableHeight);
   gl_.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
   gl_.Clear(GL_COLOR_BUFFER_BIT);
-  const float scale = std::min(static_cast<float>(drawableWidth) / kViewWidth,
-                               static_cast<float>(drawableHeight) / kViewHeight);
-  const auto w = static_cast<int>(std::lround(static_cast<float>(kViewWidth) * scale));
-  const auto h = static_cast<int>(std::lround(static_cast<float>(kViewHeight) * scale));
+  const float scale = std::min(static_cast<float>(drawableWidth) / viewWidth_,
+                               static_cast<float>(drawableHeight) / viewHeight_);
+  const auto w = static_cast<int>(std::lround(static_cast<float>(viewWidth_) * scale));
+  const auto h = static_cast<int>(std::lround(static_cast<float>(viewHeight_) * scale));
   gl_.Viewport((drawableWidth - w) / 2, (drawableHeight - h) / 2, w, h);
   gl_.UseProgram(blit_.id());
   gl_.ActiveTexture(GL_TEXTURE0);
@@ -453,9 +457,9 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
 }
 
 void GlRenderer::ReadPixels(Framebuffer& out) {
-  const std::size_t count = static_cast<std::size_t>(kViewWidth) * kViewHeight;
-  out.width = kViewWidth;
-  out.height = kViewHeight;
+  const std::size_t count = static_cast<std::size_t>(viewWidth_) * viewHeight_;
+  out.width = viewWidth_;
+  out.height = viewHeight_;
   out.pixels.resize(count);
   if (!ready_) {
     return;
@@ -463,13 +467,13 @@ void GlRenderer::ReadPixels(Framebuffer& out) {
   rows_.resize(count);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
   gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
-  gl_.ReadPixels(0, 0, kViewWidth, kViewHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows_.data());
+  gl_.ReadPixels(0, 0, viewWidth_, viewHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rows_.data());
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
   // GL's rows run bottom to top.
-  for (int y = 0; y < kViewHeight; ++y) {
-    std::memcpy(out.pixels.data() + static_cast<std::size_t>(y) * kViewWidth,
-                rows_.data() + static_cast<std::size_t>(kViewHeight - 1 - y) * kViewWidth,
-                kViewWidth * sizeof(std::uint32_t));
+  for (int y = 0; y < viewHeight_; ++y) {
+    std::memcpy(out.pixels.data() + static_cast<std::size_t>(y) * viewWidth_,
+                rows_.data() + static_cast<std::size_t>(viewHeight_ - 1 - y) * viewWidth_,
+                viewWidth_ * sizeof(std::uint32_t));
   }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Draws the 640 x 1136 view of a scene with OpenGL ES 2.0 (WebGL 1) from the frame recorder's
+// Draws the view of a scene with OpenGL ES 2.0 (WebGL 1) from the frame recorder's
 // draw list, the same list the software renderer draws: into a view framebuffer of its own,
 // then shown letterboxed in the window. Pictures come from a few atlas pages, and triangles
 // are batched into one draw call per run of equal state (depth test, opaque pass, page).
@@ -25,9 +25,6 @@ struct Framebuffer;
 
 class GlRenderer {
  public:
-  static constexpr int kViewWidth = 640;
-  static constexpr int kViewHeight = 1136;
-
   // The context that `gl` draws into must be current for the renderer's whole life.
   GlRenderer(Resources& resources, const GlApi& gl);
   ~GlRenderer();
@@ -45,9 +42,6 @@ class GlRenderer {
   void Present(int drawableWidth, int drawableHeight);
   // The view as last drawn, row 0 at the top.
   void ReadPixels(Framebuffer& out);
-  void ShowToast(std::string text, double seconds) {
-    recorder_.ShowToast(std::move(text), seconds);
-  }
   // Draw calls of the last frame drawn (Present not counted).
   [[nodiscard]] int drawCalls() const { return drawCalls_; }
   [[nodiscard]] int atlasPages() const;
@@ -85,6 +79,8 @@ class GlRenderer {
   void Submit(std::uint32_t clear);
 
   const GlApi& gl_;
+  int viewWidth_;  // the configured view
+  int viewHeight_;
   FrameRecorder recorder_;
   GlAtlas atlas_;
   SceneProgram plain_;

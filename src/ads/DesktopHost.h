@@ -1,0 +1,10 @@
+#pragma once
+// The desktop stand-in for the host application's helper class: registered under the class
+// name the device links call.
+namespace engine {
+class HostBridge;
+class Scene;
+}  // namespace engine
+
+// Registers the desktop helper class on `bridge`; its toast is drawn on a canvas of `scene`.
+void InstallDesktopHost(engine::HostBridge& bridge, engine::Scene* scene);

@@ -1,0 +1,8 @@
+#pragma once
+// The game's facts for the engine: title, data folder, its portrait view and frame rate.
+#include "platform/RuntimeConfig.h"
+
+engine::RuntimeConfig GameConfig();
+
+// Puts GameConfig() in force; the program, the tests and the benchmarks call it first.
+void UseGameConfig();

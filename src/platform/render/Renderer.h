@@ -1,0 +1,24 @@
+#pragma once
+// Draws a whole scene into the view: the software renderer (into memory) or a GPU one (into
+// the window's GL context). The backend that owns it shows what it drew (Backend::Present).
+#include <string>
+
+namespace engine {
+
+class Scene;
+
+class Renderer {
+ public:
+  Renderer() = default;
+  virtual ~Renderer() = default;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The board's meshes through the main camera, then world canvases, then screen canvases.
+  // False when the frame showed nothing new and was left as it was.
+  virtual bool Draw(Scene& scene) = 0;
+  // Writes the last drawn view to a PNG; false when it cannot be written.
+  virtual bool SaveScreenshot(const std::string& pngPath) = 0;
+};
+
+}  // namespace engine
