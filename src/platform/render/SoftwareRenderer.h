@@ -29,7 +29,7 @@ class SoftwareRenderer : public Renderer {
   // False when the frame showed nothing new and was left as it was.
   bool Draw(Scene& scene) override;
   // The next Draw draws, changed or not.
-  void Invalidate() { recorder_.Invalidate(); }
+  void Invalidate() override { recorder_.Invalidate(); }
   [[nodiscard]] const Framebuffer& frame() const { return frame_; }
   bool SaveScreenshot(const std::string& pngPath) override;
   [[nodiscard]] int threads() const { return workers_.helpers() + 1; }

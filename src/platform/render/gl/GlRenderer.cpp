@@ -237,7 +237,14 @@ bool GlRenderer::Draw(Scene& scene) {
     Build();
   }
   Submit(recorder_.list().clearColor());
+  MarkNewFrame();
   return true;
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& pngPath) {
+  Framebuffer picture;
+  ReadPixels(picture);
+  return ready_ && WritePng(pngPath, picture.width, picture.height, picture.pixels.data());
 }
 
 bool GlRenderer::Build() {

@@ -13,6 +13,7 @@
 
 #include "platform/render/FrameRecorder.h"
 #include "platform/render/PreparedTexture.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlAtlas.h"
 #include "platform/render/gl/GlProgram.h"
@@ -23,20 +24,20 @@ class Resources;
 class Scene;
 struct Framebuffer;
 
-class GlRenderer {
+class GlRenderer : public Renderer {
  public:
   // The context that `gl` draws into must be current for the renderer's whole life.
   GlRenderer(Resources& resources, const GlApi& gl);
-  ~GlRenderer();
-  GlRenderer(const GlRenderer&) = delete;
-  GlRenderer& operator=(const GlRenderer&) = delete;
+  ~GlRenderer() override;
 
   // Shaders, view framebuffer; false with the reason when this GL cannot draw the game.
   bool Init(std::string* error);
   // False when the frame showed nothing new and was left as it was.
-  bool Draw(Scene& scene);
+  bool Draw(Scene& scene) override;
+  // Reads the view back (slow: for scripts and tests).
+  bool SaveScreenshot(const std::string& pngPath) override;
   // The next Draw draws, changed or not.
-  void Invalidate() { recorder_.Invalidate(); }
+  void Invalidate() override { recorder_.Invalidate(); }
   // Shows the view scaled uniformly into the current window framebuffer (its drawable size in
   // pixels), black bars around it.
   void Present(int drawableWidth, int drawableHeight);
