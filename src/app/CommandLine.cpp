@@ -13,7 +13,8 @@ constexpr std::string_view kUsage =
     "  --screenshot FILE.png draw the last frame to FILE.png (needs --frames)\n"
     "  --seed N              random seed (default: 1 headless, random in a window)\n"
     "  --prefs FILE          preference file (default: the user's data folder)\n"
-    "  --log FILE            also append the debug log to FILE\n"
+    "  --log FILE            append the debug log and every error line to FILE\n"
+    "  --verbose             show the debug log on the terminal too (errors always show)\n"
     "  --assets DIR          assets folder (default: found next to the program)\n"
     "  --ads offline|test    advertising: loads fail (default) or show a test card\n"
     "  --renderer gl|software  how the window draws (default gl; software without GL)\n"
@@ -156,6 +157,10 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, Options& out, s
     }
     if (arg == "--headless") {
       out.headless = true;
+      continue;
+    }
+    if (arg == "--verbose") {
+      out.verbose = true;
       continue;
     }
     std::string_view name = arg;

@@ -20,7 +20,8 @@ struct Options {
   AdsMode ads = AdsMode::Offline;
   // The window's renderer; the headless run always draws in software.
   engine::RendererKind renderer = engine::RendererKind::Gl;
-  std::string script;  // "-": standard input
+  std::string script;    // "-": standard input
+  bool verbose = false;  // debug log lines on the terminal too
 };
 
 enum class ParseOutcome : std::uint8_t { Run, Help, Error };

@@ -28,7 +28,7 @@ engine::AdService::Config AdConfig(const Options& options, bool realTime) {
 Session::Session(const Options& options, bool realTime)
     : options_(options),
       realTime_(realTime),
-      app_(options.logFile),
+      app_(options.logFile, options.verbose),
       prefs_(options.prefsFile.empty() ? engine::FilePrefs::DefaultPath() : options.prefsFile,
              &app_),
       ads_(AdConfig(options, realTime)) {

@@ -1,5 +1,5 @@
 #pragma once
-// Application services: quit, open a web address, debug log.
+// Application services: quit, open a web address, the debug log and error lines.
 #include <string_view>
 
 namespace engine {
@@ -14,6 +14,9 @@ class App {
   virtual bool OpenUrl(std::string_view url) = 0;
   // One line of the debug log; safe from any thread.
   virtual void Log(std::string_view line) = 0;
+  // One line the user must see (a file that cannot be read or written, a missing asset):
+  // wherever the debug log goes, and on the terminal too. Safe from any thread.
+  virtual void Error(std::string_view line) { Log(line); }
 
  private:
   bool quitRequested_ = false;

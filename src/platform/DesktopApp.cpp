@@ -35,7 +35,8 @@ constexpr std::size_t kMaxUrlLength = 4096;
 
 }  // namespace
 
-DesktopApp::DesktopApp(std::string logFile) : logPath_(std::move(logFile)) {
+DesktopApp::DesktopApp(std::string logFile, bool verbose)
+    : logPath_(std::move(logFile)), verbose_(verbose) {
   if (!logPath_.empty()) {
     file_ = std::fopen(logPath_.c_str(), "ae");
     if (file_ == nullptr) {
@@ -52,6 +53,18 @@ DesktopApp::~DesktopApp() {
 }
 
 void DesktopApp::Log(std::string_view line) {
+  const std::lock_guard<std::mutex> lock(logMutex_);
+  const int n = static_cast<int>(line.size());
+  if (verbose_) {
+    std::fprintf(stderr, "%.*s\n", n, line.data());
+  }
+  if (file_ != nullptr) {
+    std::fprintf(file_, "%.*s\n", n, line.data());
+    std::fflush(file_);
+  }
+}
+
+void DesktopApp::Error(std::string_view line) {
   const std::lock_guard<std::mutex> lock(logMutex_);
   const int n = static_cast<int>(line.size());
   std::fprintf(stderr, "%.*s\n", n, line.data());
@@ -102,7 +115,7 @@ void DesktopApp::ReapChildren() {
 bool DesktopApp::OpenUrl(std::string_view url) {
   ReapChildren();
   if (!IsWebAddress(url)) {
-    Log("open url: refused, not an http or https address");
+    Error("open url: refused, not an http or https address");
     return false;
   }
   if (!startsOpener_) {
@@ -134,7 +147,7 @@ bool DesktopApp::OpenUrl(std::string_view url) {
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (err != 0) {
-    Log("open url: cannot start " + opener_ + ": " + std::strerror(err));
+    Error("open url: cannot start " + opener_ + ": " + std::strerror(err));
     return false;
   }
   children_.push_back(pid);

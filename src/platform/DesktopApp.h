@@ -1,6 +1,7 @@
 #pragma once
-// Application services on a desktop: the debug log (stderr and an optional log file, safe from
-// any thread) and web addresses opened with the system opener.
+// Application services on a desktop: the debug log (the log file, and stderr when verbose),
+// error lines (stderr and the log file), both safe from any thread, and web addresses opened
+// with the system opener.
 #include <sys/types.h>
 
 #include <cstdio>
@@ -15,8 +16,9 @@ namespace engine {
 
 class DesktopApp : public App {
  public:
-  // `logFile` empty: stderr only. The file is appended to.
-  explicit DesktopApp(std::string logFile = "");
+  // `logFile` empty: no log file. The file is appended to. `verbose`: debug lines also on
+  // stderr.
+  explicit DesktopApp(std::string logFile = "", bool verbose = true);
   ~DesktopApp() override;
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
@@ -25,6 +27,7 @@ class DesktopApp : public App {
   // http and https addresses are accepted.
   bool OpenUrl(std::string_view url) override;
   void Log(std::string_view line) override;
+  void Error(std::string_view line) override;
 
   // The program started by OpenUrl, looked up on PATH (default "xdg-open").
   void setOpener(std::string program) { opener_ = std::move(program); }
@@ -41,6 +44,7 @@ class DesktopApp : public App {
   std::mutex logMutex_;
   std::string logPath_;
   std::FILE* file_ = nullptr;
+  bool verbose_;
   std::string opener_ = "xdg-open";
   bool startsOpener_ = true;
   std::vector<pid_t> children_;

@@ -175,7 +175,7 @@ FilePrefs::FilePrefs(std::string path, App* log)
 
 void FilePrefs::Report(const std::string& line) const {
   if (log_ != nullptr) {
-    log_->Log(line);
+    log_->Error(line);
   }
 }
 

@@ -19,7 +19,7 @@ namespace {
 // Resources may be used before or without the runtime's services (tools, tests).
 void Report(const std::string& line) {
   if (services().app != nullptr) {
-    services().app->Log(line);
+    services().app->Error(line);
   }
 }
 

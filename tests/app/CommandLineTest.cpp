@@ -21,6 +21,7 @@ TEST(CommandLineTest, NoArgumentsPlaysInAWindow) {
   EXPECT_FALSE(o.seed.has_value());
   EXPECT_EQ(o.ads, AdsMode::Offline);
   EXPECT_EQ(o.renderer, engine::RendererKind::Gl);
+  EXPECT_FALSE(o.verbose);
 }
 
 TEST(CommandLineTest, EveryOptionIsReadInBothSpellings) {
@@ -28,7 +29,7 @@ TEST(CommandLineTest, EveryOptionIsReadInBothSpellings) {
   std::string error;
   ASSERT_EQ(Parse({"--headless", "--frames=5", "--screenshot", "out.PNG", "--seed",
                    "18446744073709551615", "--prefs", "p.txt", "--log=l.txt", "--assets", "a",
-                   "--ads", "test", "--script", "-", "--renderer=software"},
+                   "--ads", "test", "--script", "-", "--verbose", "--renderer=software"},
                   o, error),
             ParseOutcome::Run)
       << error;
@@ -42,6 +43,7 @@ TEST(CommandLineTest, EveryOptionIsReadInBothSpellings) {
   EXPECT_EQ(o.ads, AdsMode::Test);
   EXPECT_EQ(o.script, "-");
   EXPECT_EQ(o.renderer, engine::RendererKind::Software);
+  EXPECT_TRUE(o.verbose);
 }
 
 TEST(CommandLineTest, HelpWinsOverWhatFollows) {

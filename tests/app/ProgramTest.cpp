@@ -272,7 +272,9 @@ TEST_F(ProgramTest, FacePictureThatCannotBeDecodedStopsTheStart) {
 TEST_F(ProgramTest, PrefsNamingAFifoPlaysOnWithoutSavingAndSaysSoOnce) {
   const fs::path fifo = dir_ / "prefs.fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const RunResult r = Run({"--headless", "--frames", "30", "--prefs", fifo.string()});
+  const fs::path log = dir_ / "log.txt";
+  const RunResult r =
+      Run({"--headless", "--frames", "30", "--prefs", fifo.string(), "--log", log.string()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("prefs: " + fifo.string() +
                        " is not a regular file; playing on with the defaults, progress will not "
@@ -281,6 +283,26 @@ TEST_F(ProgramTest, PrefsNamingAFifoPlaysOnWithoutSavingAndSaysSoOnce) {
       << r.err;
   EXPECT_EQ(r.err.find("prefs:", r.err.find("prefs:") + 1), std::string::npos) << r.err;
   EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+  EXPECT_NE(ReadFile(log).find("prefs: " + fifo.string() + " is not a regular file"),
+            std::string::npos);
+}
+
+TEST_F(ProgramTest, DebugLinesGoToTheLogAndToTheTerminalOnlyWhenVerbose) {
+  for (const bool verbose : {false, true}) {
+    const fs::path log = dir_ / ("log" + std::to_string(static_cast<int>(verbose)) + ".txt");
+    std::vector<std::string> args = {"--headless", "--frames", "30",        "--prefs",
+                                     Prefs(),      "--log",    log.string()};
+    if (verbose) {
+      args.emplace_back("--verbose");
+    }
+    const RunResult r = Run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(ReadFile(log).find("show 1 - request only\n"), std::string::npos) << ReadFile(log);
+    EXPECT_EQ(r.err.find("show 1 - request only\n") != std::string::npos, verbose) << r.err;
+    if (!verbose) {
+      EXPECT_EQ(r.err, "");
+    }
+  }
 }
 
 TEST_F(ProgramTest, BadScriptLineStopsTheRunWithItsLineNumber) {

@@ -147,7 +147,6 @@ TEST_F(SdlBackendTest, FocusMinimiseAndSizeBecomeWindowEvents) {
 
 namespace {
 
-// The mixer under the dummy audio driver: sources summed, clamped, copied to every channel.
 TEST(SdlBackendGlTest, WithoutGlTheWindowDrawsInSoftwareAndSaysSoOnce) {
   engine::RuntimeConfig config = GameConfig();
   config.windowWidth = 450;
@@ -179,6 +178,7 @@ TEST(SdlBackendGlTest, WithoutGlTheWindowDrawsInSoftwareAndSaysSoOnce) {
   UseGameConfig();
 }
 
+// The mixer under the dummy audio driver: sources summed, clamped, copied to every channel.
 TEST(SdlAudioTest, MixesPlayingSourcesClampedIntoEveryChannel) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     GTEST_SKIP() << "no SDL audio here: " << SDL_GetError();

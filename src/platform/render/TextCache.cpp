@@ -13,7 +13,7 @@ namespace {
 
 void Report(const std::string& line) {
   if (services().app != nullptr) {
-    services().app->Log(line);
+    services().app->Error(line);
   } else {
     std::fprintf(stderr, "%s\n", line.c_str());
   }
