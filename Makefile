@@ -25,7 +25,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: play test bench deps-play deps-test deps-bench format
+.PHONY: play test soak bench deps-play deps-test deps-bench format
 
 play: deps-play
 	cmake --preset release
@@ -36,6 +36,12 @@ test: deps-test
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug
+
+# A million frames of random input over the whole game under the sanitizers (several minutes).
+soak: deps-test
+	cmake --preset debug
+	cmake --build --preset debug --target tessit_soak -j $(JOBS)
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./build/debug/tests/tessit_soak $(SOAK_ARGS)
 
 bench: deps-bench
 	cmake --preset release

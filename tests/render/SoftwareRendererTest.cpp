@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -423,8 +424,9 @@ TEST_F(RendererTest, ScreenshotRoundTripsThroughPng) {
   mat.SetColor("_Color", {0.2F, 0.6F, 0.9F, 1});
   AddQuad({0, 0, 0}, mat);
   renderer.Draw(scene);
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "tessit_render_test_shot.png").string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("tessit_render_test_shot-" + std::to_string(::getpid()) + ".png"))
+                               .string();
   ASSERT_TRUE(renderer.SaveScreenshot(path));
   const auto decoded = engine::DecodePng(path);
   std::filesystem::remove(path);
