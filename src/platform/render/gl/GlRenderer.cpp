@@ -337,11 +337,12 @@ void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, M
   }
   float glow = 0.0F;
   float rim = 0.0F;
-  if (textured && paint.highlight > 0.001F) {
-    const float value = std::min(paint.highlight, 0.5F);
+  const HighlightLook* look = paint.highlightLook;
+  if (textured && look != nullptr && paint.highlight > look->threshold) {
+    const float value = std::min(paint.highlight, look->max);
     // In 256ths, as the rasterizer mixes.
-    glow = std::floor(std::min(1.0F, value * 1.2F) * 256.0F) / 256.0F;
-    rim = std::floor(std::min(1.0F, value * 2.0F) * 256.0F) / 256.0F;
+    glow = std::floor(std::min(1.0F, value * look->glowGain) * 256.0F) / 256.0F;
+    rim = std::floor(std::min(1.0F, value * look->rimGain) * 256.0F) / 256.0F;
   }
   const auto w = static_cast<float>(region.width);
   const auto h = static_cast<float>(region.height);
