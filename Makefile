@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD_PKGS := g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev fonts-dejavu-core \
   libgles-dev libegl1 libegl-mesa0 libgl1-mesa-dri
 TEST_PKGS := $(BUILD_PKGS) libgtest-dev libgmock-dev
-BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev
+BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb
 
 # Installs the Debian packages of $(1) that are missing (sudo when not root); without apt it
 # names them and stops.
@@ -25,7 +25,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: play test bench deps-play deps-test deps-bench format
+.PHONY: play test soak bench deps-play deps-test deps-bench format
 
 play: deps-play
 	cmake --preset release
@@ -37,10 +37,17 @@ test: deps-test
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug
 
+# A million frames of random input over the whole game under the sanitizers (several minutes).
+soak: deps-test
+	cmake --preset debug
+	cmake --build --preset debug --target tessit_soak -j $(JOBS)
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./build/debug/tests/tessit_soak $(SOAK_ARGS)
+
 bench: deps-bench
 	cmake --preset release
-	cmake --build --preset release --target tessit_bench -j $(JOBS)
+	cmake --build --preset release --target tessit_bench tessit -j $(JOBS)
 	./build/release/bench/tessit_bench
+	bench/idle_cpu.sh build/release/tessit
 
 deps-play:
 	$(call install_missing,$(BUILD_PKGS))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "level/TesselShader.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
 
@@ -14,7 +15,7 @@ void MatControl::SetListMat() {
   textures = engine::resources().LoadAll("Images");
   materials.assign(textures.size(), {});
   owned_.clear();
-  myShader = engine::Shader::Find("Unlit/TesselShader");
+  myShader = engine::Shader::Find(kTesselShaderName);
 }
 
 engine::Material* MatControl::GetMat(int number) {

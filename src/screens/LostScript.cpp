@@ -13,6 +13,7 @@
 #include "screens/MainCanvas.h"
 #include "screens/MainObjControl.h"
 #include "screens/MainState.h"
+#include "screens/PauseScript.h"
 #include "services/MainAudio.h"
 
 void LostScript::Reset() {
@@ -37,6 +38,7 @@ void LostScript::ShowAndRequestInterstitial() const {
 
 void LostScript::GameOver() {
   MainState::state = MainState::State::GameOver;
+  MainCanvas::mainCanvas->pauseScript->Drop();
   engine::Log("show 3");
   ShowAndRequestInterstitial();
   SetActive(true);

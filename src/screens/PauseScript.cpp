@@ -32,6 +32,15 @@ void PauseScript::Midle() {
   MainObjControl::main->typeAction->isPause = true;
 }
 
+void PauseScript::Drop() {
+  if (!gameObject().activeSelf()) {
+    return;
+  }
+  engine::time().setTimeScale(1.0F);
+  MainObjControl::main->typeAction->isPause = false;
+  SetActive(false);
+}
+
 void PauseScript::UnPause() {
   MainCanvas::mainCanvas->faderScript->Fade([this] { MidleUnPause(); });
 }

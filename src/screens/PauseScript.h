@@ -9,6 +9,9 @@ class PauseScript : public engine::Component {
   // Pause button and back key: acts only while a level is in play.
   void PauseGame();
   void Midle();
+  // The level ended in the very frame a pause landed (time stops only from the next frame):
+  // the end stands and the pause is dropped.
+  void Drop();
 
   // Buttons.
   void UnPause();

@@ -13,6 +13,7 @@
 #include "screens/MainCanvas.h"
 #include "screens/MainObjControl.h"
 #include "screens/MainState.h"
+#include "screens/PauseScript.h"
 #include "screens/StarControl.h"
 #include "screens/bar.h"
 #include "services/MainAudio.h"
@@ -35,6 +36,7 @@ void WinScript::UpdateLevelText(int lv) {
 
 void WinScript::GameWin(int starNumber) {
   MainState::state = MainState::State::GameOver;
+  MainCanvas::mainCanvas->pauseScript->Drop();
   SetActive(true);
   numberStar = starNumber;
   star1->SetActive(false);

@@ -54,7 +54,7 @@ class AdsTestMode : public AdsFixture {
 
 TEST_F(AdsFixture, RegistersItselfOnCreation) { EXPECT_EQ(AdsController::Instance, ads); }
 
-TEST_F(AdsFixture, RequestCarriesTheFixedContentsInOrder) {
+TEST_F(AdsFixture, RequestCarriesTheFixedContents) {
   const engine::AdRequest r = AdsController::createAdRequest();
   EXPECT_EQ(r.testDevices(), std::vector<std::string>{"SIMULATOR"});
   EXPECT_EQ(r.keywords(), std::vector<std::string>{"game"});
@@ -100,12 +100,22 @@ TEST_F(AdsFixture, AReplacedInterstitialStillReportsItsLoad) {
   EXPECT_EQ(app.Count("HandleInterstitialFailedToLoad" + kFailSuffix), 2);
 }
 
-TEST_F(AdsFixture, HandlersAreAttachedInOrderAndEachLogsOneLine) {
+TEST_F(AdsFixture, EveryNotificationGetsOneHandlerWhichLogsOneLine) {
   ads->RequestAds();
   ads->RequestInterstitial("unit-a");
   ads->PreloadRewardVideo();
-  EXPECT_EQ(ads->bannerView->OnAdLoaded.size(), 1U);
-  EXPECT_EQ(ads->interstitial->OnAdLeavingApplication.size(), 1U);
+  for (const std::size_t n :
+       {ads->bannerView->OnAdLoaded.size(), ads->bannerView->OnAdFailedToLoad.size(),
+        ads->bannerView->OnAdOpening.size(), ads->bannerView->OnAdClosed.size(),
+        ads->bannerView->OnAdLeavingApplication.size(), ads->interstitial->OnAdLoaded.size(),
+        ads->interstitial->OnAdFailedToLoad.size(), ads->interstitial->OnAdOpening.size(),
+        ads->interstitial->OnAdClosed.size(), ads->interstitial->OnAdLeavingApplication.size(),
+        ads->rewardBasedVideo->OnAdLoaded.size(), ads->rewardBasedVideo->OnAdFailedToLoad.size(),
+        ads->rewardBasedVideo->OnAdOpening.size(), ads->rewardBasedVideo->OnAdStarted.size(),
+        ads->rewardBasedVideo->OnAdRewarded.size(), ads->rewardBasedVideo->OnAdClosed.size(),
+        ads->rewardBasedVideo->OnAdLeavingApplication.size()}) {
+    EXPECT_EQ(n, 1U);
+  }
   ads->bannerView->OnAdLoaded.Invoke();
   ads->bannerView->OnAdOpening.Invoke();
   ads->bannerView->OnAdClosed.Invoke();

@@ -172,7 +172,23 @@ TEST(ShiftModeChoice, LevelNumberModuloSevenWithSevenForZero) {
     board.SetTypePlay(level);
     EXPECT_EQ(board.checkType, expected[level - 1]) << "level " << level;
   }
-  board.CallAction(9, {1, 1});  // no such resolution: nothing happens
+}
+
+TEST_F(Selection, AnUnknownResolutionLeavesALinkedPairAlone) {
+  w.SameFace(1, 3, 1, 4);
+  board().pos1 = Vec2(1, 3);
+  board().pos2 = Vec2(1, 4);
+  const auto wrong = w.Cue(TypeAudio::SoundFalse);
+  for (const int type : {0, 8, 9, -1}) {
+    board().CallAction(type, {1, 4});
+  }
+  w.Frames(20);
+  EXPECT_TRUE(board().map(1, 3) && board().map(1, 4));
+  EXPECT_EQ(board().number, 0);
+  EXPECT_EQ(w.Cue(TypeAudio::SoundFalse), wrong);
+  // The same pair through a real resolution goes.
+  board().CallAction(1, {1, 4});
+  EXPECT_FALSE(board().map(1, 3) || board().map(1, 4));
 }
 
 namespace {

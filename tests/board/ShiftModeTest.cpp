@@ -97,19 +97,26 @@ TEST_F(ShiftMode, SlideTakesTheTravelledCellsOverTheSpeedAfterTheWait) {
   EXPECT_EQ(w.Tile(1, 1)->listTarget[0].durationMove, 0.0F);
 }
 
-TEST_F(ShiftMode, PairInTwoRowsRebuildsBothRowsFirstTappedFirst) {
-  Start(2);
-  // A touching pair in one column: mode 2 rebuilds row 3, then row 2.
-  w.SameFace(3, 2, 2, 2);
-  Tessel* right3 = w.Tile(3, 6);
-  Tessel* right2 = w.Tile(2, 6);
-  w.Press(3, 2);
-  w.Press(2, 2);
-  EXPECT_EQ(Line(true, 3, {}), ".....x");
-  EXPECT_EQ(Line(true, 2, {}), ".....x");
-  EXPECT_EQ(right3->GetValue(), Vec2(3, 5));
-  EXPECT_EQ(right2->GetValue(), Vec2(2, 5));
-  EXPECT_EQ(w.Broken(), "");
+TEST_F(ShiftMode, APairAcrossTwoLinesRebuildsBothLines) {
+  // A touching pair across two lines at place 2 of each: rows 3 and 2 in the row modes,
+  // columns 3 and 2 in the column modes; both lines are packed the same way.
+  const std::vector<ModeCase> cases = {
+      {2, true, ".....x"},  {3, true, "x....."},  {7, true, "..x..."},
+      {4, false, ".....x"}, {5, false, "x....."}, {6, false, "..x..."},
+  };
+  for (const ModeCase& t : cases) {
+    SCOPED_TRACE("mode " + std::to_string(t.mode));
+    Start(t.mode);
+    const Vec2 first = t.alongRow ? Vec2(3, 2) : Vec2(2, 3);
+    const Vec2 second = Vec2(2, 2);
+    w.SameFace(first.R, first.C, second.R, second.C);
+    w.Press(first.R, first.C);
+    w.Press(second.R, second.C);
+    EXPECT_EQ(Line(t.alongRow, 3, {}), t.after);
+    EXPECT_EQ(Line(t.alongRow, 2, {}), t.after);
+    EXPECT_EQ(Line(t.alongRow, 4, {}), "......");
+    EXPECT_EQ(w.Broken(), "");
+  }
 }
 
 TEST_F(ShiftMode, FailedPairShiftsNothing) {

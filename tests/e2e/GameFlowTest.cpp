@@ -6,6 +6,7 @@
 
 #include "e2e/GameDriver.h"
 #include "e2e/Play.h"
+#include "effects/FaderControl.h"
 #include "level/CuberCreater.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
@@ -127,7 +128,10 @@ TEST(GameFlow, SolverClearsLevelOneAndTheNextButtonDealsLevelTwo) {
   EXPECT_EQ(Settings::GetMaxLevel(), 2);
   EXPECT_EQ(engine::prefs().GetInt("star1"), 3);
   EXPECT_EQ(game.app.Count("show 4"), 1);
-  EXPECT_FALSE(GameDriver::timer().running && GameDriver::timer().timer == 0.0F);
+  // The win stopped the clock: it neither runs on nor runs out later.
+  bar& timer = GameDriver::timer();
+  EXPECT_FALSE(timer.IsRunning(timer.timeRun));
+  const float clock = timer.timer;
   // Slide 0.8 s, then the three stars 0.3 s apart.
   ASSERT_TRUE(game.FramesUntil([&] { return win.allowButton; }, 200));
   for (const StarControl* star : {win.star1, win.star2, win.star3}) {
@@ -135,6 +139,7 @@ TEST(GameFlow, SolverClearsLevelOneAndTheNextButtonDealsLevelTwo) {
   }
   EXPECT_EQ(win.rec->anchoredPosition(), (engine::Point2{0.0F, 0.0F}));
   game.Frames(60);
+  EXPECT_EQ(timer.timer, clock);
   game.TapAndSettle("WinScript/ContinueButton");
   EXPECT_EQ(game.app.Count("show qc va choi tiep"), 1);
   EXPECT_EQ(MainState::state, MainState::State::Ingame);
@@ -167,8 +172,14 @@ TEST(GameFlow, TheClockRunningOutOpensTheLostPanelOnce) {
   GameDriver game;
   game.StartLevelFromSelect(1);
   LostScript& lost = *GameDriver::canvas().lostScript;
+  InGameScript& panel = *GameDriver::canvas().inGameScript;
+  game.TapAndSettle("InGameScript/Find");
+  game.TapAndSettle("InGameScript/ReNew");
+  ASSERT_EQ(panel.findInt, 2);
+  ASSERT_EQ(panel.renewInt, 2);
+  const std::vector<int> before = Faces();
   // Fill-up 1 s, hold 3 s, countdown 166 s.
-  game.Frames(60 * 169);
+  game.Frames(60 * 169 - 2 * GameDriver::kSettle);
   EXPECT_FALSE(GameDriver::Shown(&lost));
   ASSERT_TRUE(game.FramesUntil([&] { return GameDriver::Shown(&lost); }, 120));
   EXPECT_EQ(MainState::state, MainState::State::GameOver);
@@ -188,8 +199,11 @@ TEST(GameFlow, TheClockRunningOutOpensTheLostPanelOnce) {
   EXPECT_EQ(MainState::state, MainState::State::Ingame);
   EXPECT_EQ(Settings::GetLevel(), 1);
   EXPECT_FALSE(GameDriver::Shown(&lost));
-  EXPECT_TRUE(GameDriver::timer().running);
+  EXPECT_TRUE(GameDriver::timer().IsRunning(GameDriver::timer().timeRun));
   EXPECT_FALSE(GameDriver::board().isGameOver);
+  EXPECT_EQ(panel.findInt, 3);
+  EXPECT_EQ(panel.renewInt, 3);
+  EXPECT_NE(Faces(), before);
 }
 
 TEST(GameFlow, PauseFreezesClockAndTilesAndItsButtonsWork) {
@@ -207,9 +221,15 @@ TEST(GameFlow, PauseFreezesClockAndTilesAndItsButtonsWork) {
   EXPECT_EQ(GameDriver::timer().timer, clock);
   EXPECT_EQ(GameDriver::timer().barImage->fillAmount, fill);
 
-  // The back key while paused keeps it paused.
+  // The back key while paused runs the pause fade again and leaves the game paused.
+  const engine::Image& cover = *GameDriver::canvas().faderScript->image;
+  ASSERT_FALSE(cover.enabled());
   game.Back();
+  game.Frames(10);
+  EXPECT_TRUE(cover.enabled());
+  EXPECT_GT(cover.color.a, 0.0F);
   game.Frames(GameDriver::kSettle);
+  EXPECT_FALSE(cover.enabled());
   EXPECT_TRUE(GameDriver::Shown(&pause));
   EXPECT_EQ(engine::time().timeScale(), 0.0F);
 

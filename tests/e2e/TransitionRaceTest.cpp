@@ -23,77 +23,102 @@
 
 namespace {
 
-// Plays pairs until only the last one is left, its burst over; the last pair, not pressed.
-std::optional<std::pair<Cell, Cell>> PlayToLastPair(GameDriver& game) {
+// Leaves the level in play with one touching pair, (1, 1) and (1, 2), as after all the others.
+void LeaveOnePair() {
   TypeAction& board = GameDriver::board();
-  for (int i = 0; i < 400 && board.number < board.winValue - 1; ++i) {
-    const auto pair = FindPair(BoardView::Of(board));
-    if (!pair) {
-      game.Frames(30);
-      continue;
+  for (int r = 1; r < board.row - 1; ++r) {
+    for (int c = 1; c < board.col - 1; ++c) {
+      if (r == 1 && c <= 2) {
+        continue;
+      }
+      board.TileAt(Vec2(r, c))->SetDie();
+      board.ObjectAt(Vec2(r, c))->SetActive(false);
+      board.map(r, c) = false;
     }
-    game.Press(pair->first.r, pair->first.c);
-    game.Frames(2);
-    game.Press(pair->second.r, pair->second.c);
-    game.Frames(40);
   }
-  return FindPair(BoardView::Of(board));
+  board.TileAt(Vec2(1, 2))->index = board.TileAt(Vec2(1, 1))->index;
+  board.number = board.winValue - 1;
 }
 
-void PressPair(GameDriver& game, const std::pair<Cell, Cell>& pair) {
-  std::string why;
-  EXPECT_TRUE(game.Press(pair.first.r, pair.first.c, &why)) << why;
-  game.Frames(2);
-  EXPECT_TRUE(game.Press(pair.second.r, pair.second.c, &why)) << why;
+// What must hold of the pause whenever a frame ends.
+void CheckPause() {
+  const MainCanvas& c = GameDriver::canvas();
+  const bool paused = GameDriver::Shown(c.pauseScript);
+  ASSERT_EQ(engine::time().timeScale() == 0.0F, paused);
+  if (paused) {
+    ASSERT_EQ(MainState::state, MainState::State::Ingame);
+    ASSERT_FALSE(GameDriver::Shown(c.winScript) || GameDriver::Shown(c.lostScript));
+  }
 }
 
-enum class Ending { PauseButtonBeforeLastPair, TwoBackKeysAfterLastPair, PauseButtonAsClockEnds };
+void Play(GameDriver& game, int frames) {
+  for (int i = 0; i < frames && !testing::Test::HasFatalFailure(); ++i) {
+    game.Frames(1);
+    CheckPause();
+  }
+}
 
-// A pause asked for just before the level ends lands, if at all, while the level is still in
-// play; the end panel never shows over a frozen game, and the next level opens its input.
+enum class Ending { LastPairBursts, ClockRunsOut };
+
+// A pause asked for (button or back key) at any moment around the end of a level, the frame
+// of the end included: it lands only while the level is still in play, the end panel never
+// shows over a frozen game, and from it the game goes home and on to the next level.
 TEST(TransitionRace, APauseRacingTheEndOfALevelNeverFreezesTheGame) {
-  for (const Ending ending : {Ending::PauseButtonBeforeLastPair, Ending::TwoBackKeysAfterLastPair,
-                              Ending::PauseButtonAsClockEnds}) {
-    SCOPED_TRACE(static_cast<int>(ending));
-    GameDriver game;
-    game.StartLevelFromSelect(1);
-    MainCanvas& c = GameDriver::canvas();
-    const engine::Component* panel = c.winScript;
-    if (ending == Ending::PauseButtonAsClockEnds) {
-      panel = c.lostScript;
-      game.WaitForCountdown();
-      GameDriver::timer().timer = GameDriver::timer().duration - 0.2F;
-      ASSERT_TRUE(game.Tap("InGameScript/Pause"));
-    } else {
-      const auto last = PlayToLastPair(game);
-      ASSERT_TRUE(last.has_value());
-      if (ending == Ending::PauseButtonBeforeLastPair) {
-        ASSERT_TRUE(game.Tap("InGameScript/Pause"));
-        game.Frames(1);
-        PressPair(game, *last);
-      } else {
-        PressPair(game, *last);
-        game.Back();
-        game.Frames(14);
+  GameDriver game;
+  game.Frames(2);
+  const MainCanvas& c = GameDriver::canvas();
+  for (const Ending ending : {Ending::LastPairBursts, Ending::ClockRunsOut}) {
+    for (const bool byKey : {false, true}) {
+      for (int lead = 0; lead < 26 && !testing::Test::HasFatalFailure(); ++lead) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(ending)) + (byKey ? " key " : " button ") +
+                     std::to_string(lead));
+        game.TapAndSettle("StartGameScript/ContinueClick");
+        game.WaitForInput();
+        auto pause = [&] {
+          if (byKey) {
+            game.Back();
+          } else {
+            ASSERT_TRUE(game.Tap("InGameScript/Pause"));
+          }
+        };
+        if (ending == Ending::LastPairBursts) {
+          LeaveOnePair();
+          ASSERT_TRUE(game.Press(1, 1));
+          Play(game, 2);
+          pause();
+          Play(game, lead);
+          game.Press(1, 2);  // ignored if the pause has landed
+        } else {
+          game.WaitForCountdown();
+          GameDriver::timer().timer = GameDriver::timer().duration - 25.0F / 60.0F;
+          Play(game, 25 - lead);
+          pause();
+        }
+        Play(game, 60);
+        if (GameDriver::Shown(c.pauseScript)) {
+          game.Tap("PauseScript/UnPause");
+          Play(game, GameDriver::kSettle);
+          if (ending == Ending::LastPairBursts) {
+            if (!GameDriver::board().pos1) {
+              game.Press(1, 1);
+              Play(game, 2);
+            }
+            game.Press(1, 2);
+          }
+          Play(game, 60);
+        }
         ASSERT_EQ(MainState::state, MainState::State::GameOver);
+        const engine::Component* panel = c.lostScript;
+        if (ending == Ending::LastPairBursts) {
+          panel = c.winScript;
+        }
+        ASSERT_TRUE(GameDriver::Shown(panel));
         game.Back();
+        Play(game, GameDriver::kSettle);
+        ASSERT_EQ(MainState::state, MainState::State::Home);
+        ASSERT_EQ(engine::time().timeScale(), 1.0F);
       }
     }
-    game.Frames(GameDriver::kSettle);
-    if (ending != Ending::TwoBackKeysAfterLastPair) {
-      EXPECT_EQ(MainState::state, MainState::State::GameOver);
-      EXPECT_TRUE(GameDriver::Shown(panel));
-      EXPECT_FALSE(GameDriver::Shown(c.pauseScript));
-      EXPECT_EQ(engine::time().timeScale(), 1.0F);
-      game.Back();
-      game.Frames(GameDriver::kSettle);
-    }
-    ASSERT_EQ(MainState::state, MainState::State::Home);
-    EXPECT_EQ(engine::time().timeScale(), 1.0F);
-    EXPECT_FALSE(GameDriver::Shown(c.pauseScript));
-    game.TapAndSettle("StartGameScript/ContinueClick");
-    game.WaitForInput();
-    EXPECT_FALSE(GameDriver::board().isPause);
   }
 }
 

@@ -90,6 +90,34 @@ TEST_F(Burst, PiecesStartAsTheWholeFaceAndShrinkToNothingWhenTheFlightEnds) {
   EXPECT_EQ(burst.listTrans[0]->position(), still);  // the flight is over
 }
 
+TEST_F(Burst, AReusedBurstStartsAgainAsTheWholeNewFaceAndFliesItsFullFlight) {
+  OrangeMest& first = Start({0, 0, 0});
+  w.Frames(40);  // flown, shrunk to nothing, back in the pool
+  ASSERT_EQ(pool().listBoom.size(), 1U);
+  engine::time().setTimeScale(0.0F);
+  w.Frames(1);
+  const engine::Texture* other = MatControl::textures[5];
+  OrangeMest& again = *pool().GetBoom()->GetComponent<OrangeMest>();
+  ASSERT_EQ(&again, &first);
+  again.Boom({3, 0, 1}, other);
+  for (int k = 0; k < OrangeMest::kPieces; ++k) {
+    const engine::Point3 p = again.listTrans[k]->localPosition();
+    EXPECT_NEAR(p.x, static_cast<float>(k % 3 - 1) * again.unit, 1e-6F) << k;
+    EXPECT_NEAR(p.y, static_cast<float>(k / 3 - 1) * again.unit, 1e-6F) << k;
+    EXPECT_LE(std::abs(p.z), 0.02F) << k;
+    EXPECT_EQ(again.listTrans[k]->localScale(), (engine::Point3{1, 1, 1})) << k;
+    EXPECT_EQ(again.listRender[k]->sharedMaterial()->mainTexture(), other) << k;
+  }
+  engine::time().setTimeScale(1.0F);
+  w.Frames(29);
+  EXPECT_GT(again.listTrans[4]->localScale().x, 0.0F);
+  EXPECT_TRUE(pool().listBoom.empty());
+  w.Frames(1);
+  EXPECT_EQ(again.listTrans[4]->localScale(), (engine::Point3{0, 0, 0}));
+  w.Frames(10);
+  EXPECT_EQ(pool().listBoom.size(), 1U);
+}
+
 TEST_F(Burst, ArcSpeedRisesToTheTopAtTheJumpTimeAndBack) {
   EXPECT_FLOAT_EQ(OrangeMest::GetSpeedZ(0.0F, 1.0F, 0.25F), 8.0F);
   EXPECT_FLOAT_EQ(OrangeMest::GetSpeedZ(0.25F, 1.0F, 0.25F), 0.0F);

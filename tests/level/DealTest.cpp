@@ -49,6 +49,25 @@ TEST(LevelDeal, PairsSpreadEvenlyOverTheFacesOfTheLevel) {
   }
 }
 
+// The mirrored pairs are shuffled over the board: the second half of the cells does not repeat
+// the first half (about one cell in twenty does by chance).
+TEST(LevelDeal, TheDealShufflesThePairsOverTheWholeBoard) {
+  BoardWorld w;
+  const CuberCreater& creater = w.creater();
+  const int perRow = creater.numberCol - 2;
+  const int half = (creater.numberRow - 2) / 2;
+  for (int round = 0; round < 20; ++round) {
+    w.creater().ResetFromLevel(1 + round);
+    int repeats = 0;
+    for (int r = 1; r <= half; ++r) {
+      for (int c = 1; c <= perRow; ++c) {
+        repeats += creater.listScipt(r, c)->index == creater.listScipt(r + half, c)->index ? 1 : 0;
+      }
+    }
+    EXPECT_LT(repeats, half * perRow / 4) << "round " << round;
+  }
+}
+
 TEST(LevelDeal, WithNoMorePairsThanFacesNoFaceComesTwice) {
   BoardWorld w(BoardOptions{.rows = 6, .cols = 6});
   for (int round = 0; round < 20; ++round) {

@@ -73,14 +73,29 @@ TEST_F(MainAudioTest, SwitchesSetVolumesAndTheMusicPlaysOnSilently) {
   }
 }
 
-TEST_F(MainAudioTest, ReplayingACueRestartsItWhileOtherCuesPlayAlongside) {
+TEST_F(MainAudioTest, ReplayingACueRestartsItFromTheStartWhileOtherCuesPlayAlongside) {
   Build(false);
+  // The click rises from 0 to 1 over its second, so the mixed sample tells where it plays.
+  auto& ramp = clips_[static_cast<int>(TypeAudio::SoundClick)].samples;
+  for (std::size_t i = 0; i < ramp.size(); ++i) {
+    ramp[i] = static_cast<float>(i) / static_cast<float>(ramp.size());
+  }
+  engine::AudioSource& click = Src(TypeAudio::SoundClick);
+  auto mixed = [&] {
+    float out[2] = {0.0F, 0.0F};
+    click.MixInto(out, 2, 44100);
+    return out[0] / click.volume();
+  };
   audio_->PlaySound(TypeAudio::SoundClick);
-  runtime_.Frame(kDt);
+  ASSERT_GT(click.volume(), 0.0F);
+  for (int i = 0; i < 30; ++i) {
+    runtime_.Frame(kDt);
+  }
+  EXPECT_NEAR(mixed(), 0.5F, 0.02F);
   audio_->PlaySound(TypeAudio::SoundClick);
   audio_->PlaySound(TypeAudio::SoundTrue);
-  EXPECT_EQ(Src(TypeAudio::SoundClick).playCount(), 2U);
-  EXPECT_TRUE(Src(TypeAudio::SoundClick).isPlaying());
+  EXPECT_NEAR(mixed(), 0.0F, 1e-3F);
+  EXPECT_TRUE(click.isPlaying());
   EXPECT_TRUE(Src(TypeAudio::SoundTrue).isPlaying());
 }
 
