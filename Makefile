@@ -8,10 +8,10 @@ BUILD_PKGS := g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev fonts-deja
 # package, see deps-web-test).
 WEB_PKGS := cmake ninja-build libstb-dev fonts-dejavu-core emscripten chromium nodejs python3
 TEST_PKGS := $(BUILD_PKGS) libgtest-dev libgmock-dev $(WEB_PKGS)
+BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb
 # Where `make web-serve` listens; WEB_HOST=0.0.0.0 lets a phone on the same network in.
 WEB_HOST ?= 127.0.0.1
 WEB_PORT ?= 8080
-BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev
 
 # Installs the Debian packages of $(1) that are missing (sudo when not root); without apt it
 # names them and stops.
@@ -57,8 +57,9 @@ soak: deps-test
 
 bench: deps-bench
 	cmake --preset release
-	cmake --build --preset release --target tessit_bench -j $(JOBS)
+	cmake --build --preset release --target tessit_bench tessit -j $(JOBS)
 	./build/release/bench/tessit_bench
+	bench/idle_cpu.sh build/release/tessit
 
 # One self-contained page: build/web/tessit.html.
 web: deps-web
