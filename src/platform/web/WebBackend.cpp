@@ -127,9 +127,19 @@ bool WebBackend::TimedRenderer::Draw(Scene& scene) {
     return false;
   }
   const double start = emscripten_get_now();
-  const bool drawn = owner_.view_->renderer().Draw(scene);
+  Renderer& inner = owner_.view_->renderer();
+  const bool drawn = inner.Draw(scene);
+  if (inner.TakeNewFrame()) {
+    MarkNewFrame();
+  }
   owner_.drawMs_ += emscripten_get_now() - start;
   return drawn;
+}
+
+void WebBackend::TimedRenderer::Invalidate() {
+  if (owner_.view_ != nullptr) {
+    owner_.view_->renderer().Invalidate();
+  }
 }
 
 bool WebBackend::TimedRenderer::SaveScreenshot(const std::string& pngPath) {
@@ -144,7 +154,9 @@ void WebBackend::FollowCanvasSize() {
   const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
   if (width != drawableWidth_ || height != drawableHeight_) {
+    // A resized canvas starts blank: the next frame is drawn and shown whatever it holds.
     emscripten_set_canvas_element_size(kCanvas, width, height);
+    renderer_.Invalidate();
     if (drawableWidth_ > 0) {
       windowEvents_.push_back({WindowEvent::Kind::Resized, width, height});
     }
@@ -196,7 +208,8 @@ float WebBackend::FrameTime() {
 }
 
 void WebBackend::Present() {
-  if (hidden_ || view_ == nullptr) {
+  // A frame equal to the one shown is not shown again: the canvas keeps it.
+  if (hidden_ || view_ == nullptr || !renderer_.TakeNewFrame()) {
     return;
   }
   const double start = emscripten_get_now();
@@ -243,6 +256,7 @@ void WebBackend::OnVisibility(bool hidden) {
     }
   } else if (back) {
     windowEvents_.push_back({WindowEvent::Kind::Restored, 0, 0});
+    renderer_.Invalidate();
   }
 }
 

@@ -63,12 +63,14 @@ class WebBackend : public Backend {
     Pointer kind;
     Point2 css;
   };
-  // Draws through the view's renderer, timed, and not at all while the page is hidden.
+  // Draws through the view's renderer, timed, and not at all while the page is hidden; a
+  // frame is new when the view's renderer drew one.
   class TimedRenderer : public Renderer {
    public:
     explicit TimedRenderer(WebBackend& owner) : owner_(owner) {}
     bool Draw(Scene& scene) override;
     bool SaveScreenshot(const std::string& pngPath) override;
+    void Invalidate() override;
 
    private:
     WebBackend& owner_;

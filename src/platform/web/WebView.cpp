@@ -14,28 +14,16 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
-// The GPU renderer as the engine's renderer.
-class GlViewRenderer : public Renderer {
- public:
-  explicit GlViewRenderer(GlRenderer& gl) : gl_(gl) {}
-  bool Draw(Scene& scene) override { return gl_.Draw(scene); }
-  // A page has no files to write pictures to.
-  bool SaveScreenshot(const std::string& /*pngPath*/) override { return false; }
-
- private:
-  GlRenderer& gl_;
-};
-
 class GlView : public WebView {
  public:
   GlView(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context, Resources& resources)
-      : context_(context), api_(GlApi::Direct()), gl_(resources, api_), renderer_(gl_) {}
+      : context_(context), api_(GlApi::Direct()), gl_(resources, api_) {}
   ~GlView() override { emscripten_webgl_destroy_context(context_); }
   GlView(const GlView&) = delete;
   GlView& operator=(const GlView&) = delete;
 
   bool Init(std::string* error) { return gl_.Init(error); }
-  Renderer& renderer() override { return renderer_; }
+  Renderer& renderer() override { return gl_; }
 
   void Show(const WebLetterbox& box, int drawableWidth, int drawableHeight) override {
     gl_.Present(drawableWidth, drawableHeight);
@@ -56,7 +44,6 @@ class GlView : public WebView {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
   GlApi api_;
   GlRenderer gl_;
-  GlViewRenderer renderer_;
 };
 
 class SoftwareView : public WebView {
