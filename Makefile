@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD_PKGS := g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev fonts-dejavu-core \
   libgles-dev libegl1 libegl-mesa0 libgl1-mesa-dri
 TEST_PKGS := $(BUILD_PKGS) libgtest-dev libgmock-dev
-BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev
+BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb
 
 # Installs the Debian packages of $(1) that are missing (sudo when not root); without apt it
 # names them and stops.
@@ -45,8 +45,9 @@ soak: deps-test
 
 bench: deps-bench
 	cmake --preset release
-	cmake --build --preset release --target tessit_bench -j $(JOBS)
+	cmake --build --preset release --target tessit_bench tessit -j $(JOBS)
 	./build/release/bench/tessit_bench
+	bench/idle_cpu.sh build/release/tessit
 
 deps-play:
 	$(call install_missing,$(BUILD_PKGS))
