@@ -1,7 +1,10 @@
-// The software renderer on a scene shaped like the game's: a full-screen backdrop, a board of
-// 96 tiles (14 triangles each) seen through a camera pitched down, two of them highlighted,
-// and about forty interface elements with pictures and labels. Reports the time per frame and
-// the heap allocations of a steady frame. Uses the pictures under assets/ when present.
+// Both renderers on a scene shaped like the game's: a full-screen backdrop, a board of 96 tiles
+// (14 triangles each) seen through a camera pitched down, two of them highlighted, and about
+// forty interface elements with pictures and labels; then on the game itself in play. Reports
+// the time per frame, the heap allocations of a steady frame and, for GL (Mesa's llvmpipe
+// here, no display), the draw calls per frame. Every frame is drawn in full, although a frame
+// equal to the one before would be skipped in the game. Uses the pictures under assets/ when
+// present.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,12 +13,15 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "HeadlessGame.h"
+#include "OffscreenGl.h"
 #include "platform/Render.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
 #include "platform/render/SoftwareRenderer.h"
+#include "platform/render/gl/GlRenderer.h"
 
 namespace {
 
@@ -211,11 +217,13 @@ void RunRender(benchmark::State& state, bool board, bool ui) {
                                     static_cast<int>(state.range(0)));
   engine::Scene& scene = game.runtime().scene();
   for (int i = 0; i < 3; ++i) {
+    renderer.Invalidate();
     renderer.Draw(scene);  // warm up: textures prepared, labels rendered
   }
   const std::size_t before = bench::AllocationCount();
   std::int64_t frames = 0;
   for (auto _ : state) {
+    renderer.Invalidate();
     renderer.Draw(scene);
     benchmark::DoNotOptimize(renderer.frame().pixels.data());
     ++frames;
@@ -231,5 +239,94 @@ void BM_RenderInterfaceOnly(benchmark::State& state) { RunRender(state, false, t
 BENCHMARK(BM_RenderGameFrame)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderBoardOnly)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderInterfaceOnly)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The GPU renderer on the same scenes, each frame drawn and finished (glFinish).
+void RunGlRender(benchmark::State& state, engine::Runtime& runtime) {
+  std::string why;
+  const engine::GlApi* gl = bench::OffscreenGl(&why);
+  if (gl == nullptr) {
+    state.SkipWithError(("no GL here: " + why).c_str());
+    return;
+  }
+  engine::GlRenderer renderer(*runtime.svc().resources, *gl);
+  if (!renderer.Init(&why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  engine::Scene& scene = runtime.scene();
+  for (int i = 0; i < 3; ++i) {
+    renderer.Invalidate();
+    renderer.Draw(scene);
+  }
+  gl->Finish();
+  const std::size_t before = bench::AllocationCount();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    renderer.Invalidate();
+    renderer.Draw(scene);
+    gl->Finish();
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+  state.counters["draw_calls"] = renderer.drawCalls();
+  state.counters["atlas_pages"] = renderer.atlasPages();
+}
+
+void BM_GlRenderGameFrame(benchmark::State& state) {
+  GameLikeScene game(true, true);
+  RunGlRender(state, game.runtime());
+}
+void BM_GlRenderBoardOnly(benchmark::State& state) {
+  GameLikeScene game(true, false);
+  RunGlRender(state, game.runtime());
+}
+void BM_GlRenderInterfaceOnly(benchmark::State& state) {
+  GameLikeScene game(false, true);
+  RunGlRender(state, game.runtime());
+}
+BENCHMARK(BM_GlRenderGameFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlRenderBoardOnly)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlRenderInterfaceOnly)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The game itself, level 1 in play, drawn by either renderer.
+bool StartLevelOne(bench::HeadlessGame& game) {
+  game.Frames(2);
+  if (!game.Tap("StartGameScript/StartPlayGame")) {
+    return false;
+  }
+  game.Frames(45);
+  if (!game.Tap("SelectLevelScript/1")) {
+    return false;
+  }
+  game.Frames(300);
+  return true;
+}
+
+void BM_RenderPlaySoftware(benchmark::State& state) {
+  bench::HeadlessGame game(7);
+  if (!StartLevelOne(game)) {
+    state.SkipWithError("level 1 did not start");
+    return;
+  }
+  engine::SoftwareRenderer& renderer = game.renderer();
+  for (auto _ : state) {
+    renderer.Invalidate();
+    renderer.Draw(game.runtime().scene());
+    benchmark::DoNotOptimize(renderer.frame().pixels.data());
+  }
+  state.counters["threads"] = renderer.threads();
+}
+BENCHMARK(BM_RenderPlaySoftware)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_RenderPlayGl(benchmark::State& state) {
+  bench::HeadlessGame game(7);
+  if (!StartLevelOne(game)) {
+    state.SkipWithError("level 1 did not start");
+    return;
+  }
+  RunGlRender(state, game.runtime());
+}
+BENCHMARK(BM_RenderPlayGl)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,6 +17,7 @@ constexpr std::string_view kUsage =
     "  --verbose             show the debug log on the terminal too (errors always show)\n"
     "  --assets DIR          assets folder (default: found next to the program)\n"
     "  --ads offline|test    advertising: loads fail (default) or show a test card\n"
+    "  --renderer gl|software  how the window draws (default gl; software without GL)\n"
     "  --script FILE|-       run the commands of FILE, or of standard input as they come\n"
     "  --help                show this text\n"
     "script commands, one a line: wait N, click X Y, tap NAME, press R C, key back,\n"
@@ -25,7 +26,8 @@ constexpr std::string_view kUsage =
 // Option names that take a value.
 bool TakesValue(std::string_view name) {
   return name == "--frames" || name == "--screenshot" || name == "--seed" || name == "--prefs" ||
-         name == "--log" || name == "--assets" || name == "--ads" || name == "--script";
+         name == "--log" || name == "--assets" || name == "--ads" || name == "--script" ||
+         name == "--renderer";
 }
 
 bool ParseSeed(std::string_view text, std::uint64_t& out) {
@@ -87,6 +89,14 @@ bool SetValue(std::string_view name, std::string_view value, Options& out, std::
       out.ads = AdsMode::Test;
     } else {
       return bad("needs offline or test");
+    }
+  } else if (name == "--renderer") {
+    if (value == "gl") {
+      out.renderer = engine::RendererKind::Gl;
+    } else if (value == "software") {
+      out.renderer = engine::RendererKind::Software;
+    } else {
+      return bad("needs gl or software");
     }
   } else if (name == "--script") {
     out.script = value;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Backend.h"
+
 enum class AdsMode : std::uint8_t { Offline, Test };
 
 struct Options {
@@ -16,6 +18,8 @@ struct Options {
   std::string logFile;
   std::string assetsDir;
   AdsMode ads = AdsMode::Offline;
+  // The window's renderer; the headless run always draws in software.
+  engine::RendererKind renderer = engine::RendererKind::Gl;
   std::string script;    // "-": standard input
   bool verbose = false;  // debug log lines on the terminal too
 };

@@ -17,7 +17,7 @@ std::unique_ptr<engine::Backend> MakeBackend(const Options& options) {
   if (options.headless) {
     return std::make_unique<engine::HeadlessBackend>();
   }
-  return std::make_unique<engine::SdlBackend>();
+  return std::make_unique<engine::SdlBackend>(options.renderer);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/GameConfig.h"
 
+#include "level/TesselShader.h"
+
 engine::RuntimeConfig GameConfig() {
   engine::RuntimeConfig config;
   config.title = "Tessit";
@@ -14,4 +16,7 @@ engine::RuntimeConfig GameConfig() {
   return config;
 }
 
-void UseGameConfig() { engine::SetRuntimeConfig(GameConfig()); }
+void UseGameConfig() {
+  engine::SetRuntimeConfig(GameConfig());
+  RegisterTesselShader();
+}

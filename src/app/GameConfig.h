@@ -4,5 +4,6 @@
 
 engine::RuntimeConfig GameConfig();
 
-// Puts GameConfig() in force; the program, the tests and the benchmarks call it first.
+// Puts GameConfig() in force and registers the game's face shader; the program, the tests and
+// the benchmarks call it first.
 void UseGameConfig();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "level/TesselShader.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
 
@@ -14,7 +15,14 @@ void MatControl::SetListMat() {
   textures = engine::resources().LoadAll("Images");
   materials.assign(textures.size(), {});
   owned_.clear();
-  myShader = engine::Shader::Find("Unlit/TesselShader");
+  myShader = engine::Shader::Find(kTesselShaderName);
+}
+
+void MatControl::Clear() {
+  materials.clear();
+  textures.clear();
+  owned_.clear();
+  myShader = nullptr;
 }
 
 engine::Material* MatControl::GetMat(int number) {

@@ -1,26 +1,55 @@
 #include "platform/Render.h"
 
 #include <algorithm>
-#include <array>
+#include <deque>
 
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 
 namespace engine {
 
+namespace {
+
+// A deque keeps every shader where it is while others are added.
+std::deque<Shader>& Shaders() {
+  static std::deque<Shader> shaders = [] {
+    std::deque<Shader> built;
+    ShaderLook texture;
+    texture.texture = true;
+    texture.tint = true;
+    ShaderLook color;
+    color.tint = true;
+    ShaderLook vertexColor;
+    vertexColor.tint = true;
+    vertexColor.vertexColors = true;
+    built.push_back({"Unlit/Texture", texture});
+    built.push_back({"Unlit/Color", color});
+    built.push_back({"Unlit/VertexColor", vertexColor});
+    return built;
+  }();
+  return shaders;
+}
+
+}  // namespace
+
 const Shader* Shader::Find(std::string_view name) {
-  static const std::array<Shader, 4> kShaders{{
-      {"Unlit/Texture", ShaderKind::UnlitTexture},
-      {"Unlit/Color", ShaderKind::UnlitColor},
-      {"Unlit/VertexColor", ShaderKind::VertexColor},
-      {"Unlit/TesselShader", ShaderKind::TesselFace},
-  }};
-  for (const Shader& s : kShaders) {
+  for (const Shader& s : Shaders()) {
     if (s.name == name) {
       return &s;
     }
   }
   return nullptr;
+}
+
+const Shader& Shader::Register(std::string_view name, const ShaderLook& look) {
+  for (Shader& s : Shaders()) {
+    if (s.name == name) {
+      s.look = look;
+      return s;
+    }
+  }
+  Shaders().push_back({std::string(name), look});
+  return Shaders().back();
 }
 
 void Material::SetTexture(std::string_view name, const Texture* tex) {

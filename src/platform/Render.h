@@ -21,18 +21,38 @@ struct Texture {
   std::vector<std::uint32_t> pixels;  // 0xAABBGGRR (bytes R, G, B, A in memory)
 };
 
-enum class ShaderKind : std::uint8_t {
-  UnlitTexture,  // "Unlit/Texture": _MainTex times _Color
-  UnlitColor,    // "Unlit/Color": _Color
-  VertexColor,   // "Unlit/VertexColor": mesh colours times _Color
-  TesselFace,    // "Unlit/TesselShader": _MainTex unlit, "_Value" shown as a highlight
+// A highlight drawn over a textured material: a float parameter of the material, clamped to
+// 0 .. `max`, lays a glow over the picture and a rim along its border.
+struct HighlightLook {
+  std::string parameter;  // the material's float that drives it
+  Color glow;             // opaque colours
+  Color rim;
+  float glowGain = 1.0F;  // glow strength: min(1, value * glowGain)
+  float rimGain = 1.0F;   // rim strength: min(1, value * rimGain)
+  float rimWidth = 0.1F;  // of the picture's shorter side
+  float max = 1.0F;
+  float threshold = 0.001F;  // values up to this show nothing
 };
 
+// How every renderer draws the materials of a shader: which of the material's slots count.
+struct ShaderLook {
+  bool texture = false;       // "_MainTex" is drawn
+  bool tint = false;          // "_Color" multiplies the texture (or fills alone) and may fade it
+  bool vertexColors = false;  // the mesh's colours multiply it (their alphas may fade parts)
+  bool highlighted = false;   // `highlight` applies
+  HighlightLook highlight;
+};
+
+// Shaders are looked up by name. The engine has "Unlit/Texture" (_MainTex times _Color),
+// "Unlit/Color" (_Color) and "Unlit/VertexColor" (mesh colours times _Color); the game
+// registers its own.
 struct Shader {
   std::string name;
-  ShaderKind kind;
+  ShaderLook look;
   // nullptr when no shader has that name.
   static const Shader* Find(std::string_view name);
+  // Adds a shader, or gives the one of that name a new look (materials made from it keep it).
+  static const Shader& Register(std::string_view name, const ShaderLook& look);
 };
 
 class Material {

@@ -20,6 +20,7 @@ TEST(CommandLineTest, NoArgumentsPlaysInAWindow) {
   EXPECT_EQ(o.frames, 0);
   EXPECT_FALSE(o.seed.has_value());
   EXPECT_EQ(o.ads, AdsMode::Offline);
+  EXPECT_EQ(o.renderer, engine::RendererKind::Gl);
   EXPECT_FALSE(o.verbose);
 }
 
@@ -28,7 +29,7 @@ TEST(CommandLineTest, EveryOptionIsReadInBothSpellings) {
   std::string error;
   ASSERT_EQ(Parse({"--headless", "--frames=5", "--screenshot", "out.PNG", "--seed",
                    "18446744073709551615", "--prefs", "p.txt", "--log=l.txt", "--assets", "a",
-                   "--ads", "test", "--script", "-", "--verbose"},
+                   "--ads", "test", "--script", "-", "--verbose", "--renderer=software"},
                   o, error),
             ParseOutcome::Run)
       << error;
@@ -41,6 +42,7 @@ TEST(CommandLineTest, EveryOptionIsReadInBothSpellings) {
   EXPECT_EQ(o.assetsDir, "a");
   EXPECT_EQ(o.ads, AdsMode::Test);
   EXPECT_EQ(o.script, "-");
+  EXPECT_EQ(o.renderer, engine::RendererKind::Software);
   EXPECT_TRUE(o.verbose);
 }
 
@@ -83,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--seed", "-1"}, "--seed"},
                       BadCase{{"--seed", "18446744073709551616"}, "--seed"},
                       BadCase{{"--ads", "online"}, "needs offline or test"},
+                      BadCase{{"--renderer", "vulkan"}, "needs gl or software"},
                       BadCase{{"--frames", "3", "--screenshot", "out.jpg"}, ".png"},
                       BadCase{{"--prefs", ""}, "--prefs: empty value"},
                       BadCase{{"--headless"}, "--headless needs --frames N or --script"},

@@ -1,6 +1,7 @@
 // The frame step on the headless backend: window events, the capped clock, the script on a
 // fixed and on a real clock.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -142,7 +143,9 @@ TEST(FrameLoop, TheWindowIsClosedEndsTheRunWithoutAPicture) {
 // The same script on a fixed clock (frames only while it waits) and on a real clock (frames
 // run on, commands applied as they come) dumps the same frames.
 TEST(FrameLoop, AScriptGivesTheSameRunOnAFixedAndOnARealClock) {
-  const fs::path dir = fs::temp_directory_path() / "tessit-frameloop";
+  // One folder per test process: several checkouts may run this suite at the same time.
+  const fs::path dir =
+      fs::temp_directory_path() / ("tessit-frameloop-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::string dumps[2];
   for (int real = 0; real < 2; ++real) {

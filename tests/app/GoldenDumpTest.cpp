@@ -3,6 +3,7 @@
 // line for line. When the game changes on purpose, record them again:
 //   TESSIT_REGEN_GOLDEN=1 build/debug/tests/test_app --gtest_filter='GoldenDumps*'
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,7 +51,9 @@ class GoldenDumps : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GoldenDumps, MatchTheRecordedRunFrameForFrame) {
   const std::string name = GetParam();
-  const fs::path dir = fs::temp_directory_path() / ("tessit-golden-" + name);
+  // One folder per test process: several checkouts may run this suite at the same time.
+  const fs::path dir =
+      fs::temp_directory_path() / ("tessit-golden-" + name + "-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path prefs = dir / "prefs.txt";
   fs::remove(prefs);

@@ -29,8 +29,8 @@ namespace {
 // alpha), so most pixels agree to a step or two; edges fall on different pixels where the two
 // rasterizers' coverage rules differ, and the glow, rim and blends round differently.
 constexpr double kMaxMeanDifference = 1.0;  // mean absolute difference per channel, of 255
-constexpr int kFarOff = 32;                 // a channel this far off counts the pixel as wrong
-constexpr double kMaxShareFarOff = 0.002;   // share of such pixels
+constexpr int kFarOff = 16;                 // a channel this far off counts the pixel as wrong
+constexpr double kMaxShareFarOff = 0.001;   // share of such pixels
 
 struct Difference {
   double mean = 0.0;

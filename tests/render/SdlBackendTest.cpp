@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "app/GameConfig.h"
+#include "e2e/RecordingApp.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
+#include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 #include "platform/render/Framebuffer.h"
+#include "platform/render/Renderer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -143,6 +146,37 @@ TEST_F(SdlBackendTest, FocusMinimiseAndSizeBecomeWindowEvents) {
 }  // namespace
 
 namespace {
+
+TEST(SdlBackendGlTest, WithoutGlTheWindowDrawsInSoftwareAndSaysSoOnce) {
+  engine::RuntimeConfig config = GameConfig();
+  config.windowWidth = 450;
+  config.windowHeight = 800;
+  engine::SetRuntimeConfig(config);
+  // The dummy video driver has no GL.
+  engine::SdlBackend backend(engine::RendererKind::Gl);
+  std::string error;
+  if (!backend.Open(&error)) {
+    UseGameConfig();
+    GTEST_SKIP() << "no SDL window here: " << error;
+  }
+  RecordingApp app;
+  engine::Runtime::Config rc;
+  rc.app = &app;
+  engine::Runtime runtime(rc);
+  ASSERT_TRUE(backend.StartRenderer(*runtime.svc().resources, &error)) << error;
+  EXPECT_EQ(backend.rendererKind(), engine::RendererKind::Software);
+  ASSERT_NE(backend.renderer(), nullptr);
+  EXPECT_TRUE(backend.renderer()->Draw(runtime.scene()));
+  backend.Present();
+  EXPECT_FALSE(backend.renderer()->Draw(runtime.scene()));
+  backend.Present();
+  int said = 0;
+  for (const std::string& line : app.lines()) {
+    said += line.rfind("renderer: no GL context (", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(said, 1);
+  UseGameConfig();
+}
 
 // The mixer under the dummy audio driver: sources summed, clamped, copied to every channel.
 TEST(SdlAudioTest, MixesPlayingSourcesClampedIntoEveryChannel) {

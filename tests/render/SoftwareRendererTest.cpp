@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -204,6 +205,30 @@ TEST_F(RendererTest, SelectedFaceIsClearlyBrighterAndWarmer) {
   };
   EXPECT_GT(warmth(lit), warmth(plain) + 40);
   EXPECT_NE(rim, lit);  // the border stands out too
+}
+
+// The renderer knows shaders only by their description: a shader registered with a green
+// highlight on "_Glow" draws that, and a new look for the same name shows on its materials.
+TEST_F(RendererTest, ARegisteredShaderIsDrawnFromItsDescription) {
+  const engine::Texture* tex = MakeTexture(1, 1, {0xFF000000U});
+  engine::ShaderLook look;
+  look.texture = true;
+  look.highlighted = true;
+  look.highlight.parameter = "_Glow";
+  look.highlight.glow = {0, 1, 0, 1};
+  look.highlight.rim = {0, 1, 0, 1};
+  const engine::Shader& shader = engine::Shader::Register("Test/Glow", look);
+  EXPECT_EQ(engine::Shader::Find("Test/Glow"), &shader);
+  auto& glowing = NewMaterial("Test/Glow");
+  glowing.SetTexture("_MainTex", tex);
+  glowing.SetFloat("_Glow", 1.0F);
+  AddQuad({0, 0, 0}, glowing);
+  renderer.Draw(scene);
+  EXPECT_EQ(At(Project({0, 0, 0})), 0xFF00FF00U);
+  look.highlighted = false;
+  EXPECT_EQ(&engine::Shader::Register("Test/Glow", look), &shader);
+  renderer.Draw(scene);
+  EXPECT_EQ(At(Project({0, 0, 0})), 0xFF000000U);
 }
 
 TEST_F(RendererTest, SeeThroughTexelsOfAFaceBlendOverWhatLiesBehind) {
@@ -423,8 +448,9 @@ TEST_F(RendererTest, ScreenshotRoundTripsThroughPng) {
   mat.SetColor("_Color", {0.2F, 0.6F, 0.9F, 1});
   AddQuad({0, 0, 0}, mat);
   renderer.Draw(scene);
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "tessit_render_test_shot.png").string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("tessit_render_test_shot-" + std::to_string(::getpid()) + ".png"))
+                               .string();
   ASSERT_TRUE(renderer.SaveScreenshot(path));
   const auto decoded = engine::DecodePng(path);
   std::filesystem::remove(path);

@@ -48,7 +48,8 @@ bool SameVertex(const RasterVertex& a, const RasterVertex& b) {
 
 bool SamePaint(const Paint& a, const Paint& b) {
   return a.texture == b.texture && a.tint == b.tint && a.vertexColors == b.vertexColors &&
-         a.depth == b.depth && a.opaqueOnly == b.opaqueOnly && a.highlight == b.highlight;
+         a.depth == b.depth && a.opaqueOnly == b.opaqueOnly && a.highlightLook == b.highlightLook &&
+         a.highlight == b.highlight;
 }
 
 }  // namespace

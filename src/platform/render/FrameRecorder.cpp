@@ -168,30 +168,12 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
 }
 
 void FrameRecorder::Classify(const Material& mat, MeshItem& item) {
-  const bool opaqueColor = mat.color().a >= 1.0F;
-  switch (mat.shader()->kind) {
-    case ShaderKind::TesselFace: {
-      const PreparedTexture* tex = textures_.Get(mat.mainTexture());
-      item.solid = true;
-      item.blended = tex != nullptr && !tex->opaque;
-      break;
-    }
-    case ShaderKind::UnlitTexture: {
-      const PreparedTexture* tex = textures_.Get(mat.mainTexture());
-      item.solid = opaqueColor;
-      item.blended = !opaqueColor || (tex != nullptr && !tex->opaque);
-      break;
-    }
-    case ShaderKind::UnlitColor:
-      item.solid = opaqueColor;
-      item.blended = !opaqueColor;
-      break;
-    case ShaderKind::VertexColor:
-      // Vertex alphas may fade parts of it.
-      item.solid = opaqueColor;
-      item.blended = true;
-      break;
-  }
+  const ShaderLook& look = mat.shader()->look;
+  const bool opaqueColor = !look.tint || mat.color().a >= 1.0F;
+  const PreparedTexture* tex = look.texture ? textures_.Get(mat.mainTexture()) : nullptr;
+  item.solid = opaqueColor;
+  // Vertex alphas may fade parts of it.
+  item.blended = !opaqueColor || (tex != nullptr && !tex->opaque) || look.vertexColors;
 }
 
 void FrameRecorder::RecordMesh(MeshItem& item, const Matrix4& worldToCanvas, Pass pass) {
@@ -199,23 +181,19 @@ void FrameRecorder::RecordMesh(MeshItem& item, const Matrix4& worldToCanvas, Pas
   const Mesh& mesh = *renderer.sharedMesh;
   const Material& mat = *renderer.sharedMaterial();
   Paint paint;
-  const Color color = mat.color();
-  switch (mat.shader()->kind) {
-    case ShaderKind::UnlitTexture:
-      paint.texture = textures_.Get(mat.mainTexture());
-      paint.tint = pixel::Premultiplied(color);
-      break;
-    case ShaderKind::UnlitColor:
-      paint.tint = pixel::Premultiplied(color);
-      break;
-    case ShaderKind::VertexColor:
-      paint.vertexColors = !mesh.colors.empty();
-      paint.tint = pixel::Premultiplied(color);
-      break;
-    case ShaderKind::TesselFace:
-      paint.texture = textures_.Get(mat.mainTexture());
-      paint.highlight = mat.GetFloat("_Value");
-      break;
+  const ShaderLook& look = mat.shader()->look;
+  if (look.texture) {
+    paint.texture = textures_.Get(mat.mainTexture());
+  }
+  if (look.tint) {
+    paint.tint = pixel::Premultiplied(mat.color());
+  }
+  if (look.vertexColors) {
+    paint.vertexColors = !mesh.colors.empty();
+  }
+  if (look.highlighted) {
+    paint.highlightLook = &look.highlight;
+    paint.highlight = mat.GetFloat(look.highlight.parameter);
   }
   if (pixel::Alpha(paint.tint) == 0U) {
     return;

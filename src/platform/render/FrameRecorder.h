@@ -34,6 +34,8 @@ class FrameRecorder {
 
   // Records the scene; false when the frame equals the one recorded before.
   bool Record(Scene& scene);
+  // The next frame counts as changed whatever it shows.
+  void Invalidate() { recorded_ = false; }
   // The frame recorded last.
   [[nodiscard]] const DrawList& list() const { return current_; }
 

@@ -19,9 +19,6 @@ constexpr float kFixedOne = 65536.0F;
 constexpr float kCoordLimit = 1.0e9F;
 // Texels with at least this alpha (0.05) write depth.
 constexpr std::uint32_t kDepthWriteAlpha = 13U;
-// Selection highlight colours: a warm white over the face, a gold border.
-constexpr std::uint32_t kGlowColor = 0xFFAAF5FFU;
-constexpr std::uint32_t kRimColor = 0xFF28BEFFU;
 
 // Floor and ceiling of values already clamped to a small range (std::floor and std::ceil
 // are library calls on plain x86-64).
@@ -233,12 +230,15 @@ bool Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     // Texel space of the level: x = u * w - 0.5, y = (1 - v) * h - 0.5 (row 0 at the top).
     s.u = {pu.c * w - 0.5F, pu.dx * w, pu.dy * w};
     s.v = {(1.0F - pv.c) * h - 0.5F, -pv.dx * h, -pv.dy * h};
-    if (paint.highlight > 0.001F) {
+    const HighlightLook* look = paint.highlightLook;
+    if (look != nullptr && paint.highlight > look->threshold) {
       highlight = true;
-      const float value = std::min(paint.highlight, 0.5F);
-      s.glowT = static_cast<std::uint32_t>(std::min(1.0F, value * 1.2F) * 256.0F);
-      s.rimT = static_cast<std::uint32_t>(std::min(1.0F, value * 2.0F) * 256.0F);
-      s.rimBand = static_cast<std::int64_t>(std::min(w, h) * 0.1F * kFixedOne);
+      const float value = std::min(paint.highlight, look->max);
+      s.glowT = static_cast<std::uint32_t>(std::min(1.0F, value * look->glowGain) * 256.0F);
+      s.rimT = static_cast<std::uint32_t>(std::min(1.0F, value * look->rimGain) * 256.0F);
+      s.rimBand = static_cast<std::int64_t>(std::min(w, h) * look->rimWidth * kFixedOne);
+      s.glowColor = pixel::Opaque(look->glow);
+      s.rimColor = pixel::Opaque(look->rim);
     }
   }
   s.opaqueTint = paint.tint == 0xFFFFFFFFU;
@@ -369,6 +369,8 @@ template <DepthTest kDepth, Rasterizer::Sampling kSampling, bool kVertexColor, b
   const std::uint32_t glowT = s.glowT;
   const std::uint32_t rimT = s.rimT;
   const std::int64_t rimBand = s.rimBand;
+  const std::uint32_t glowColor = s.glowColor;
+  const std::uint32_t rimColor = s.rimColor;
   const std::int64_t du = span.du;
   const std::int64_t dv = span.dv;
   float z = span.z;
@@ -422,12 +424,12 @@ template <DepthTest kDepth, Rasterizer::Sampling kSampling, bool kVertexColor, b
       if constexpr (kHighlight && kSampling != Sampling::None) {
         const std::uint32_t a = pixel::Alpha(src);
         const std::uint32_t a256 = a + (a >> 7U);
-        src = pixel::Lerp(src, pixel::Scale(kGlowColor, a256), glowT);
+        src = pixel::Lerp(src, pixel::Scale(glowColor, a256), glowT);
         const std::int64_t ux = fu + 32768;
         const std::int64_t vy = fv + 32768;
         const std::int64_t edge = std::min(std::min(ux, wf - ux), std::min(vy, hf - vy));
         if (edge < rimBand) {
-          src = pixel::Lerp(src, pixel::Scale(kRimColor, a256), rimT);
+          src = pixel::Lerp(src, pixel::Scale(rimColor, a256), rimT);
         }
       }
       if constexpr (kVertexColor) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/Math.h"
+#include "platform/Render.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PreparedTexture.h"
 
@@ -31,7 +32,9 @@ struct Paint {
   bool vertexColors = false;
   DepthTest depth = DepthTest::None;  // with a test, pixels of alpha >= 0.05 write depth
   bool opaqueOnly = false;            // draw only fully opaque pixels
-  float highlight = 0.0F;             // selection highlight of a tile face, 0 .. 0.5
+  // A highlight over the texture, as its shader describes it, and the material's value for it.
+  const HighlightLook* highlightLook = nullptr;
+  float highlight = 0.0F;
 };
 
 class Rasterizer {
@@ -77,7 +80,9 @@ class Rasterizer {
     std::uint32_t glowT = 0;   // highlight strength over the face, 0..256
     std::uint32_t rimT = 0;    // highlight strength near the border, 0..256
     std::int64_t rimBand = 0;  // border width, 16.16 texels
-    bool opaqueTint = false;   // the tint is plain white: texels are used as they are
+    std::uint32_t glowColor = 0;
+    std::uint32_t rimColor = 0;
+    bool opaqueTint = false;  // the tint is plain white: texels are used as they are
     bool opaqueOnly = false;
   };
   // How a span reads the texture.

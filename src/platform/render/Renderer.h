@@ -19,6 +19,22 @@ class Renderer {
   virtual bool Draw(Scene& scene) = 0;
   // Writes the last drawn view to a PNG; false when it cannot be written.
   virtual bool SaveScreenshot(const std::string& pngPath) = 0;
+  // The next Draw draws, changed or not.
+  virtual void Invalidate() = 0;
+
+  // True when a Draw since the last call changed the picture: a backend shows only such
+  // frames, so a still screen costs no drawing and no presenting.
+  bool TakeNewFrame() {
+    const bool fresh = newFrame_;
+    newFrame_ = false;
+    return fresh;
+  }
+
+ protected:
+  void MarkNewFrame() { newFrame_ = true; }
+
+ private:
+  bool newFrame_ = false;
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ bool SoftwareRenderer::Draw(Scene& scene) {
     s.resize(static_cast<std::size_t>(slots));
   }
   workers_.Run(static_cast<int>(bands_.size()), &SoftwareRenderer::DrawBand, this);
+  MarkNewFrame();
   return true;
 }
 

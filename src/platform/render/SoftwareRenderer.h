@@ -28,6 +28,8 @@ class SoftwareRenderer : public Renderer {
 
   // False when the frame showed nothing new and was left as it was.
   bool Draw(Scene& scene) override;
+  // The next Draw draws, changed or not.
+  void Invalidate() override { recorder_.Invalidate(); }
   [[nodiscard]] const Framebuffer& frame() const { return frame_; }
   bool SaveScreenshot(const std::string& pngPath) override;
   [[nodiscard]] int threads() const { return workers_.helpers() + 1; }

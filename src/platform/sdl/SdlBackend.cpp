@@ -13,6 +13,8 @@
 #include "platform/Services.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/SoftwareRenderer.h"
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/sdl/SdlAudio.h"
 
 namespace engine {
@@ -32,9 +34,6 @@ bool SdlBackend::Open(std::string* error) {
   if (window_ != nullptr) {
     return true;
   }
-  const RuntimeConfig& config = runtimeConfig();
-  const int viewWidth = ViewWidth();
-  const int viewHeight = ViewHeight();
   const auto fail = [&](const char* what) {
     if (error != nullptr) {
       *error = std::string(what) + ": " + SDL_GetError();
@@ -58,24 +57,15 @@ bool SdlBackend::Open(std::string* error) {
     SDL_SetError("no display found (is DISPLAY or WAYLAND_DISPLAY set?)");
     return fail("cannot open the window");
   }
-  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(1, config.windowWidth), std::max(1, config.windowHeight),
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_ == nullptr) {
-    return fail("cannot open the window");
-  }
-  SDL_SetWindowMinimumSize(window_, viewWidth / 8, viewHeight / 8);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (renderer_ == nullptr) {
-    return fail("cannot create a renderer");
-  }
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                               viewWidth, viewHeight);
-  if (texture_ == nullptr) {
-    return fail("cannot create the view texture");
+  if (wanted_ == RendererKind::Gl) {
+    std::string why;
+    if (!OpenGlView(&why) && !FallBackToSoftware(why, error)) {
+      Close();
+      return false;
+    }
+  } else if (!OpenSoftwareView(error)) {
+    Close();
+    return false;
   }
   // Without sound the game still runs, silent.
   std::string why;
@@ -98,8 +88,95 @@ bool SdlBackend::Open(std::string* error) {
   return true;
 }
 
+bool SdlBackend::CreateWindow(bool gl) {
+  const RuntimeConfig& config = runtimeConfig();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (gl) {
+    flags |= SDL_WINDOW_OPENGL;
+  }
+  window_ =
+      SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(1, config.windowWidth), std::max(1, config.windowHeight), flags);
+  if (window_ == nullptr) {
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, ViewWidth() / 8, ViewHeight() / 8);
+  return true;
+}
+
+bool SdlBackend::OpenSoftwareView(std::string* error) {
+  const auto fail = [&](const char* what) {
+    if (error != nullptr) {
+      *error = std::string(what) + ": " + SDL_GetError();
+    }
+    return false;
+  };
+  if (window_ == nullptr && !CreateWindow(false)) {
+    return fail("cannot open the window");
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ == nullptr) {
+    return fail("cannot create a renderer");
+  }
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                               ViewWidth(), ViewHeight());
+  if (texture_ == nullptr) {
+    return fail("cannot create the view texture");
+  }
+  return true;
+}
+
+bool SdlBackend::OpenGlView(std::string* why) {
+  // OpenGL ES 2.0, what phones and WebGL 1 offer; the view framebuffer has its own depth.
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  if (!CreateWindow(true)) {
+    *why = std::string("no GL window: ") + SDL_GetError();
+    return false;
+  }
+  glContext_ = SDL_GL_CreateContext(window_);
+  if (glContext_ == nullptr) {
+    *why = SDL_GetError();
+    return false;
+  }
+  // Frames are paced by the clock, not by the display.
+  SDL_GL_SetSwapInterval(0);
+  glApi_ = std::make_unique<GlApi>();
+  return glApi_->Load(&SDL_GL_GetProcAddress, why);
+}
+
+void SdlBackend::CloseGl() {
+  gl_.reset();  // while its context is current
+  glApi_.reset();
+  if (glContext_ != nullptr) {
+    SDL_GL_DeleteContext(glContext_);
+    glContext_ = nullptr;
+  }
+}
+
+bool SdlBackend::FallBackToSoftware(const std::string& why, std::string* error) {
+  // Said once the game's log is open (StartRenderer).
+  fallback_ = "renderer: no GL context (" + why + "), drawing with the software renderer";
+  wanted_ = RendererKind::Software;
+  CloseGl();
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  refresh_ = true;
+  return OpenSoftwareView(error);
+}
+
 void SdlBackend::Close() {
   software_.reset();
+  CloseGl();
   audio_.reset();
   if (texture_ != nullptr) {
     SDL_DestroyTexture(texture_);
@@ -125,18 +202,30 @@ void SdlBackend::Close() {
 
 AudioSystem* SdlBackend::audio() { return audio_.get(); }
 
-bool SdlBackend::StartRenderer(Resources& resources, std::string* /*error*/) {
-  if (wanted_ != RendererKind::Software) {
-    Log("renderer: no GPU renderer in this build, drawing with the software renderer");
-    wanted_ = RendererKind::Software;
+bool SdlBackend::StartRenderer(Resources& resources, std::string* error) {
+  if (wanted_ == RendererKind::Gl && !gl_ && glApi_) {
+    gl_ = std::make_unique<GlRenderer>(resources, *glApi_);
+    std::string why;
+    if (!gl_->Init(&why) && !FallBackToSoftware(why, error)) {
+      return false;
+    }
   }
-  if (!software_) {
+  if (wanted_ == RendererKind::Software && !software_) {
     software_ = std::make_unique<SoftwareRenderer>(resources);
+  }
+  if (!fallback_.empty()) {
+    Log(fallback_);
+    fallback_.clear();
   }
   return true;
 }
 
-Renderer* SdlBackend::renderer() { return software_.get(); }
+Renderer* SdlBackend::renderer() {
+  if (gl_) {
+    return gl_.get();
+  }
+  return software_.get();
+}
 
 SdlBackend::Letterbox SdlBackend::Fit(int width, int height) {
   const int viewWidth = ViewWidth();
@@ -188,10 +277,15 @@ bool SdlBackend::Poll(Input& input, std::vector<WindowEvent>& events) {
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SHOWN:
+            refresh_ = true;
             events.push_back({WindowEvent::Kind::Restored, 0, 0});
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+            refresh_ = true;
             events.push_back({WindowEvent::Kind::Resized, e.window.data1, e.window.data2});
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            refresh_ = true;
             break;
           default:
             break;
@@ -232,7 +326,22 @@ bool SdlBackend::Poll(Input& input, std::vector<WindowEvent>& events) {
 }
 
 void SdlBackend::Present() {
-  if (software_) {
+  Renderer* r = renderer();
+  if (r == nullptr || window_ == nullptr) {
+    return;
+  }
+  const bool fresh = r->TakeNewFrame();
+  if (!fresh && !refresh_) {
+    return;  // the window still shows this picture
+  }
+  refresh_ = false;
+  if (gl_) {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    gl_->Present(w, h);
+    SDL_GL_SwapWindow(window_);
+  } else if (software_) {
     Present(software_->frame());
   }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The desktop backend on SDL2: a resizable portrait window showing the configured view
 // letterboxed, mouse (and touch through the mouse emulation) and keys as input, focus and
-// minimise events, the audio device, the real clock and frame pacing. It draws with the
-// software renderer, whose frame it shows through an SDL texture.
+// minimise events, the audio device, the real clock and frame pacing. It draws with the GPU
+// renderer in an OpenGL ES 2.0 context, or with the software renderer whose frame it shows
+// through an SDL texture; a frame that shows nothing new is not presented again.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,17 +18,21 @@ struct SDL_Texture;
 
 namespace engine {
 
+class GlRenderer;
 class SdlAudio;
 class SoftwareRenderer;
+struct GlApi;
 struct Framebuffer;
 
 class SdlBackend : public Backend {
  public:
+  // Without a GL context (or with one that cannot draw the game) it falls back to the
+  // software renderer, saying so in one log line.
   explicit SdlBackend(RendererKind wanted = RendererKind::Software);
   ~SdlBackend() override;
 
-  // The window (titled and sized as the RuntimeConfig says), its SDL renderer and the view
-  // texture, and the audio device when one opens.
+  // The window (titled and sized as the RuntimeConfig says) with its GL context, or its SDL
+  // renderer and the view texture; the audio device when one opens.
   bool Open(std::string* error) override;
   // The mixer on SDL's audio thread; nullptr when no audio device could be opened.
   AudioSystem* audio() override;
@@ -39,7 +44,8 @@ class SdlBackend : public Backend {
   // closed.
   bool Poll(Input& input, std::vector<WindowEvent>& events) override;
   float FrameTime() override;
-  // The renderer's frame scaled uniformly into the window, black bars around it.
+  // The renderer's frame scaled uniformly into the window, black bars around it; only a new
+  // frame, or the last one again when the window needs it (uncovered, resized).
   void Present() override;
   void WaitForNextFrame(int targetFps) override;
   void Resize(int width, int height) override;
@@ -49,6 +55,8 @@ class SdlBackend : public Backend {
   void Present(const Framebuffer& frame);
   // Seconds since Open, real clock.
   [[nodiscard]] double Now() const;
+  // The renderer in use (after StartRenderer, Gl only when its context works).
+  [[nodiscard]] RendererKind rendererKind() const { return wanted_; }
 
  private:
   struct Letterbox {
@@ -59,6 +67,14 @@ class SdlBackend : public Backend {
   [[nodiscard]] static Letterbox Fit(int width, int height);
   [[nodiscard]] Point2 ToCanvas(int windowX, int windowY) const;
   void Close();
+  // The window without GL: an SDL renderer and the view texture.
+  bool OpenSoftwareView(std::string* error);
+  // A window with a GL ES 2.0 context; false (with the reason) when there is none.
+  bool OpenGlView(std::string* why);
+  bool CreateWindow(bool gl);
+  void CloseGl();
+  // Says why GL is not used, and switches to the software renderer on a new window.
+  bool FallBackToSoftware(const std::string& why, std::string* error);
 
   RendererKind wanted_;
   SDL_Window* window_ = nullptr;
@@ -66,6 +82,11 @@ class SdlBackend : public Backend {
   SDL_Texture* texture_ = nullptr;
   std::unique_ptr<SdlAudio> audio_;
   std::unique_ptr<SoftwareRenderer> software_;
+  void* glContext_ = nullptr;  // SDL_GLContext
+  std::unique_ptr<GlApi> glApi_;
+  std::unique_ptr<GlRenderer> gl_;
+  bool refresh_ = true;   // the window needs the last frame shown again
+  std::string fallback_;  // why GL is not used, until said
   bool videoStarted_ = false;
   bool audioStarted_ = false;
   bool closed_ = false;

@@ -8,27 +8,21 @@
 
 namespace engine {
 
-#define TESSIT_GL_FUNCTIONS(X)                                                                     \
-  X(ActiveTexture)                                                                                 \
-  X(AttachShader)                                                                                  \
-  X(BindAttribLocation)                                                                            \
-  X(BindBuffer)                                                                                    \
-  X(BindFramebuffer) X(BindRenderbuffer) X(BindTexture) X(BlendFunc) X(BufferData)                 \
-      X(CheckFramebufferStatus) X(Clear) X(ClearColor) X(ClearDepthf) X(ColorMask)                 \
-          X(CompileShader) X(CreateProgram) X(CreateShader) X(DeleteBuffers) X(DeleteFramebuffers) \
-              X(DeleteProgram) X(DeleteRenderbuffers) X(DeleteShader) X(DeleteTextures)            \
-                  X(DepthFunc) X(DepthMask) X(Disable) X(DisableVertexAttribArray) X(DrawArrays)   \
-                      X(Enable) X(EnableVertexAttribArray) X(Finish) X(FramebufferRenderbuffer)    \
-                          X(FramebufferTexture2D) X(GenBuffers) X(GenFramebuffers)                 \
-                              X(GenRenderbuffers) X(GenTextures) X(GetError) X(GetIntegerv)        \
-                                  X(GetProgramInfoLog) X(GetProgramiv) X(GetShaderInfoLog)         \
-                                      X(GetShaderiv) X(GetString) X(GetUniformLocation)            \
-                                          X(LinkProgram) X(PixelStorei) X(ReadPixels)              \
-                                              X(RenderbufferStorage) X(Scissor) X(ShaderSource)    \
-                                                  X(TexImage2D) X(TexParameteri) X(TexSubImage2D)  \
-                                                      X(Uniform1f) X(Uniform1i) X(Uniform2f)       \
-                                                          X(UseProgram) X(VertexAttribPointer)     \
-                                                              X(Viewport)
+// clang-format off
+#define TESSIT_GL_FUNCTIONS(X) \
+  X(ActiveTexture) X(AttachShader) X(BindAttribLocation) X(BindBuffer) X(BindFramebuffer) \
+  X(BindRenderbuffer) X(BindTexture) X(BlendFunc) X(BufferData) X(CheckFramebufferStatus) \
+  X(Clear) X(ClearColor) X(ClearDepthf) X(ColorMask) X(CompileShader) X(CreateProgram) \
+  X(CreateShader) X(DeleteBuffers) X(DeleteFramebuffers) X(DeleteProgram) \
+  X(DeleteRenderbuffers) X(DeleteShader) X(DeleteTextures) X(DepthFunc) X(DepthMask) \
+  X(Disable) X(DisableVertexAttribArray) X(DrawArrays) X(Enable) X(EnableVertexAttribArray) \
+  X(Finish) X(FramebufferRenderbuffer) X(FramebufferTexture2D) X(GenBuffers) \
+  X(GenFramebuffers) X(GenRenderbuffers) X(GenTextures) X(GetError) X(GetIntegerv) \
+  X(GetProgramInfoLog) X(GetProgramiv) X(GetShaderInfoLog) X(GetShaderiv) X(GetString) \
+  X(GetUniformLocation) X(LinkProgram) X(PixelStorei) X(ReadPixels) X(RenderbufferStorage) \
+  X(Scissor) X(ShaderSource) X(TexImage2D) X(TexParameteri) X(TexSubImage2D) X(Uniform1f) \
+  X(Uniform1i) X(Uniform2f) X(UseProgram) X(VertexAttribPointer) X(Viewport)
+// clang-format on
 
 struct GlApi {
 #define TESSIT_GL_MEMBER(name) decltype(&gl##name) name = nullptr;

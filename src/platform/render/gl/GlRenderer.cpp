@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/Resources.h"
 #include "platform/RuntimeConfig.h"
@@ -47,14 +49,19 @@ void main() {
 }
 )";
 
-constexpr const char* kSceneFragment = R"(#version 100
+// Compiled twice: with CUTOUT it drops the pixels that must not touch the depth buffer (clear
+// ones, and in the opaque pass those not fully opaque); without, nothing is dropped, which lets
+// the GPU test depth before shading.
+constexpr const char* kSceneFragment = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
 precision mediump float;
 #endif
 uniform sampler2D u_atlas;
+#ifdef CUTOUT
 uniform float u_opaqueOnly;
+#endif
 varying vec2 v_uv;
 varying vec4 v_local;
 varying vec4 v_color;
@@ -73,9 +80,11 @@ void main() {
   }
   c *= v_color;
   c *= v_tint;
+#ifdef CUTOUT
   if (c.a < 0.5 / 255.0 || (u_opaqueOnly > 0.5 && c.a < 254.5 / 255.0)) {
     discard;
   }
+#endif
   gl_FragColor = c;
 }
 )";
@@ -111,7 +120,8 @@ GlRenderer::GlRenderer(Resources& resources, const GlApi& gl)
       viewHeight_(runtimeConfig().viewHeight),
       recorder_(resources, viewWidth_, viewHeight_),
       atlas_(gl),
-      scene_(gl),
+      plain_(gl),
+      cutout_(gl),
       blit_(gl) {
   const std::uint32_t white = 0xFFFFFFFFU;
   white_.Build(1, 1, &white);
@@ -141,15 +151,22 @@ bool GlRenderer::Init(std::string* error) {
   if (ready_) {
     return true;
   }
-  if (!scene_.Build(kSceneVertex, kSceneFragment,
-                    {"a_pos", "a_uv", "a_local", "a_color", "a_tint", "a_high"}, error) ||
+  const std::vector<const char*> attributes = {"a_pos",   "a_uv",   "a_local",
+                                               "a_color", "a_tint", "a_high"};
+  const std::string plain = std::string("#version 100\n") + kSceneFragment;
+  const std::string cutout = std::string("#version 100\n#define CUTOUT 1\n") + kSceneFragment;
+  if (!plain_.program.Build(kSceneVertex, plain.c_str(), attributes, error) ||
+      !cutout_.program.Build(kSceneVertex, cutout.c_str(), attributes, error) ||
       !blit_.Build(kBlitVertex, kBlitFragment, {"a_pos"}, error)) {
     return false;
   }
-  viewUniform_ = scene_.Uniform("u_view");
-  opaqueUniform_ = scene_.Uniform("u_opaqueOnly");
-  gl_.UseProgram(scene_.id());
-  gl_.Uniform1i(scene_.Uniform("u_atlas"), 0);
+  for (SceneProgram* p : {&plain_, &cutout_}) {
+    gl_.UseProgram(p->program.id());
+    gl_.Uniform1i(p->program.Uniform("u_atlas"), 0);
+    gl_.Uniform2f(p->program.Uniform("u_view"), 2.0F / static_cast<float>(viewWidth_),
+                  2.0F / static_cast<float>(viewHeight_));
+    p->opaqueOnly = p->program.Uniform("u_opaqueOnly");
+  }
   gl_.UseProgram(blit_.id());
   gl_.Uniform1i(blit_.Uniform("u_view"), 0);
 
@@ -220,7 +237,14 @@ bool GlRenderer::Draw(Scene& scene) {
     Build();
   }
   Submit(recorder_.list().clearColor());
+  MarkNewFrame();
   return true;
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& pngPath) {
+  Framebuffer picture;
+  ReadPixels(picture);
+  return ready_ && WritePng(pngPath, picture.width, picture.height, picture.pixels.data());
 }
 
 bool GlRenderer::Build() {
@@ -249,7 +273,10 @@ bool GlRenderer::Build() {
     const Paint& paint = paints[static_cast<std::size_t>(cmd.paint)];
     Mode mode = Mode::Plain;
     if (paint.opaqueOnly) {
-      mode = Mode::Solid;
+      // Every pixel of an opaque picture under an opaque tint is opaque: nothing to drop.
+      const bool opaque = (paint.texture == nullptr || paint.texture->opaque) &&
+                          pixel::Alpha(paint.tint) == 255U && !paint.vertexColors;
+      mode = opaque ? Mode::SolidOpaque : Mode::Solid;
     } else if (paint.depth == DepthTest::NearerOrEqual) {
       mode = Mode::Tested;
     } else if (paint.depth == DepthTest::Nearer) {
@@ -310,11 +337,12 @@ void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, M
   }
   float glow = 0.0F;
   float rim = 0.0F;
-  if (textured && paint.highlight > 0.001F) {
-    const float value = std::min(paint.highlight, 0.5F);
+  const HighlightLook* look = paint.highlightLook;
+  if (textured && look != nullptr && paint.highlight > look->threshold) {
+    const float value = std::min(paint.highlight, look->max);
     // In 256ths, as the rasterizer mixes.
-    glow = std::floor(std::min(1.0F, value * 1.2F) * 256.0F) / 256.0F;
-    rim = std::floor(std::min(1.0F, value * 2.0F) * 256.0F) / 256.0F;
+    glow = std::floor(std::min(1.0F, value * look->glowGain) * 256.0F) / 256.0F;
+    rim = std::floor(std::min(1.0F, value * look->rimGain) * 256.0F) / 256.0F;
   }
   const auto w = static_cast<float>(region.width);
   const auto h = static_cast<float>(region.height);
@@ -356,10 +384,7 @@ void GlRenderer::Submit(std::uint32_t clear) {
   if (vertices_.empty()) {
     return;
   }
-  gl_.Enable(GL_BLEND);
   gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  gl_.UseProgram(scene_.id());
-  gl_.Uniform2f(viewUniform_, 2.0F / viewWidth_, 2.0F / viewHeight_);
   gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
@@ -386,7 +411,16 @@ void GlRenderer::Submit(std::uint32_t clear) {
         gl_.Enable(GL_DEPTH_TEST);
         gl_.DepthFunc(b.mode == Mode::TestedStrict ? GL_LESS : GL_LEQUAL);
       }
-      gl_.Uniform1f(opaqueUniform_, b.mode == Mode::Solid ? 1.0F : 0.0F);
+      if (b.mode == Mode::SolidOpaque) {
+        gl_.Disable(GL_BLEND);
+      } else {
+        gl_.Enable(GL_BLEND);
+      }
+      const bool cut = b.mode != Mode::Plain && b.mode != Mode::SolidOpaque;
+      gl_.UseProgram(cut ? cutout_.program.id() : plain_.program.id());
+      if (cut) {
+        gl_.Uniform1f(cutout_.opaqueOnly, b.mode == Mode::Solid ? 1.0F : 0.0F);
+      }
       mode = b.mode;
       first = false;
     }

@@ -13,6 +13,7 @@
 
 #include "platform/render/FrameRecorder.h"
 #include "platform/render/PreparedTexture.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlAtlas.h"
 #include "platform/render/gl/GlProgram.h"
@@ -23,18 +24,20 @@ class Resources;
 class Scene;
 struct Framebuffer;
 
-class GlRenderer {
+class GlRenderer : public Renderer {
  public:
   // The context that `gl` draws into must be current for the renderer's whole life.
   GlRenderer(Resources& resources, const GlApi& gl);
-  ~GlRenderer();
-  GlRenderer(const GlRenderer&) = delete;
-  GlRenderer& operator=(const GlRenderer&) = delete;
+  ~GlRenderer() override;
 
   // Shaders, view framebuffer; false with the reason when this GL cannot draw the game.
   bool Init(std::string* error);
   // False when the frame showed nothing new and was left as it was.
-  bool Draw(Scene& scene);
+  bool Draw(Scene& scene) override;
+  // Reads the view back (slow: for scripts and tests).
+  bool SaveScreenshot(const std::string& pngPath) override;
+  // The next Draw draws, changed or not.
+  void Invalidate() override { recorder_.Invalidate(); }
   // Shows the view scaled uniformly into the current window framebuffer (its drawable size in
   // pixels), black bars around it.
   void Present(int drawableWidth, int drawableHeight);
@@ -53,7 +56,18 @@ class GlRenderer {
     std::uint32_t tint;    // premultiplied, RGBA8
     float glow, rim;       // highlight strengths, 0 .. 1
   };
-  enum class Mode : std::uint8_t { Plain, Solid, Tested, TestedStrict };
+  enum class Mode : std::uint8_t {
+    Plain,         // no depth test, blended (interface, overlays)
+    SolidOpaque,   // opaque pass of a picture with no see-through texel
+    Solid,         // opaque pass, see-through pixels dropped
+    Tested,        // blended, nearer or equal
+    TestedStrict,  // blended, nearer only
+  };
+  struct SceneProgram {
+    explicit SceneProgram(const GlApi& gl) : program(gl) {}
+    GlProgram program;
+    GLint opaqueOnly = -1;
+  };
   struct Batch {
     int first = 0;
     int count = 0;
@@ -70,10 +84,9 @@ class GlRenderer {
   int viewHeight_;
   FrameRecorder recorder_;
   GlAtlas atlas_;
-  GlProgram scene_;
+  SceneProgram plain_;
+  SceneProgram cutout_;
   GlProgram blit_;
-  GLint viewUniform_ = -1;
-  GLint opaqueUniform_ = -1;
   GLuint viewTexture_ = 0;
   GLuint viewDepth_ = 0;
   GLuint viewFbo_ = 0;
