@@ -3,9 +3,15 @@
 // they build the scene; left empty, a win is worth three stars and opens nothing.
 #include <functional>
 
+namespace engine {
+class SceneObject;
+}
+
 struct BoardOutcome {
   // Stars earned now, 1 to 3 (the level timer's rating).
   std::function<int()> getStar;
   // Opens the win panel with that many stars.
   std::function<void(int)> gameWin;
+  // Shows the two tiles of a pair that could not be removed; a look only.
+  std::function<void(engine::SceneObject*, engine::SceneObject*)> failedPair;
 };

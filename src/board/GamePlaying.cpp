@@ -362,6 +362,9 @@ void GamePlaying::Move(Tessel* thisPkcScript, bool isUp, bool isFind) {
 
 void GamePlaying::CheckFail() {
   PlaySound(TypeAudio::SoundFalse);
+  if (outcome.failedPair && pos1 && pos2 && listTessel != nullptr) {
+    outcome.failedPair(ObjectAt(*pos1), ObjectAt(*pos2));
+  }
   if (pos1) {
     if (Tessel* tile = TileAt(*pos1)) {
       tile->MoveDown();

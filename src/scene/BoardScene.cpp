@@ -6,8 +6,11 @@
 
 #include "board/TypeAction.h"
 #include "effects/BoomControl.h"
+#include "effects/BurstSparkle.h"
 #include "effects/CreaterMesh.h"
+#include "effects/LineGlow.h"
 #include "effects/OrangeMest.h"
+#include "effects/PairFailFlash.h"
 #include "level/CuberCreater.h"
 #include "level/MatControl.h"
 #include "platform/Render.h"
@@ -17,8 +20,6 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "screens/MainObjControl.h"
-#include "screens/MainState.h"
-#include "services/Settings.h"
 #include "tiles/Tessel.h"
 
 namespace {
@@ -102,6 +103,35 @@ std::shared_ptr<const engine::Mesh> MakeQuad() {
   return mesh;
 }
 
+// A flat unit quad in its local x-z plane (lying in the board's plane).
+std::shared_ptr<const engine::Mesh> MakeFlatQuad() {
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->vertices = {
+      {-0.5F, 0.0F, -0.5F}, {-0.5F, 0.0F, 0.5F}, {0.5F, 0.0F, 0.5F}, {0.5F, 0.0F, -0.5F}};
+  mesh->uv = {{0.0F, 0.0F}, {0.0F, 1.0F}, {1.0F, 1.0F}, {1.0F, 0.0F}};
+  mesh->triangles = {0, 1, 2, 0, 2, 3};
+  return mesh;
+}
+
+// A see-through overlay showing `picture` tinted by its colour (alpha 0 until an effect
+// lights it).
+engine::SceneObject& Glowing(engine::Scene& scene, std::string_view name, engine::Transform* parent,
+                             std::shared_ptr<const engine::Mesh> mesh, std::string_view picture,
+                             int order) {
+  engine::SceneObject& obj = scene.CreateObject(name, parent);
+  auto& renderer = obj.AddComponent<engine::MeshRenderer>();
+  renderer.sharedMesh = std::move(mesh);
+  renderer.sortingOrder = order;
+  renderer.overlay = true;
+  const engine::Texture* tex = engine::resources().LoadTexture(picture);
+  engine::Material look(engine::Shader::Find(tex != nullptr ? "Unlit/Texture" : "Unlit/Color"));
+  look.SetTexture("_MainTex", tex);
+  look.SetColor("_Color", {1.0F, 1.0F, 1.0F, 0.0F});
+  renderer.setSharedMaterial(&look);
+  renderer.material();
+  return obj;
+}
+
 // Gives a renderer a material of its own made from `look`.
 void OwnLook(engine::MeshRenderer& renderer, engine::Material& look) {
   renderer.setSharedMaterial(&look);
@@ -145,7 +175,8 @@ engine::Template TileTemplate(const engine::Texture* side) {
 
 engine::Template LineTemplate() {
   std::shared_ptr<const engine::Mesh> cube = MakeBox(0.5F, false);
-  return engine::Template([cube](engine::Scene& scene) -> engine::SceneObject& {
+  std::shared_ptr<const engine::Mesh> flat = MakeFlatQuad();
+  return engine::Template([cube, flat](engine::Scene& scene) -> engine::SceneObject& {
     engine::SceneObject& piece = scene.CreateObject("Line");
     auto& renderer = piece.AddComponent<engine::MeshRenderer>();
     renderer.sharedMesh = cube;
@@ -155,16 +186,46 @@ engine::Template LineTemplate() {
     engine::Material look(engine::Shader::Find("Unlit/Color"));
     look.SetColor("_Color", kLineColor);
     OwnLook(renderer, look);
+    auto& glow = piece.AddComponent<LineGlow>();
+    glow.core = &renderer;
+    glow.lineColor = kLineColor;
+    glow.halo = Glowing(scene, "Halo", &piece.transform(), flat, "ui/glow_band.png", 2)
+                    .GetComponent<engine::MeshRenderer>();
+    glow.spark = Glowing(scene, "Spark", &piece.transform(), flat, "ui/glow.png", 2)
+                     .GetComponent<engine::MeshRenderer>();
     return piece;
   });
 }
 
+// Two overlays shaped like a tile's face that flash red over a pair that could not be removed.
+PairFailFlash& BuildPairFailFlash(engine::Scene& scene) {
+  engine::SceneObject& obj = scene.CreateObject("PairFailFlash");
+  auto& flash = obj.AddComponent<PairFailFlash>();
+  auto mesh = std::make_shared<engine::Mesh>();
+  constexpr float kOver = kFaceLift + 0.04F;
+  mesh->vertices = {{-kBodyHalf, kBodyHalf, kOver},
+                    {-kBodyHalf, -kBodyHalf, kOver},
+                    {kBodyHalf, -kBodyHalf, kOver},
+                    {kBodyHalf, kBodyHalf, kOver}};
+  mesh->uv = {{0.0F, 0.0F}, {0.0F, 1.0F}, {1.0F, 1.0F}, {1.0F, 0.0F}};
+  mesh->triangles = {0, 1, 2, 0, 2, 3};
+  for (engine::SceneObject*& overlay : flash.flashes) {
+    overlay = &Glowing(scene, "Flash", nullptr, mesh, "ui/tile_flash.png", 2);
+    overlay->SetActive(false);
+    scene.FinishBuild(*overlay);
+  }
+  scene.FinishBuild(obj);
+  return flash;
+}
+
 engine::Template BoomTemplate() {
-  return engine::Template([](engine::Scene& scene) -> engine::SceneObject& {
+  std::shared_ptr<const engine::Mesh> quad = MakeQuad();
+  return engine::Template([quad](engine::Scene& scene) -> engine::SceneObject& {
     engine::SceneObject& root = scene.CreateObject("Boom");
     // Lying in the board's plane, the picture's up pointing away from the viewer.
     root.transform().setLocalEulerAngles({90.0F, 0.0F, 0.0F});
     root.transform().setLocalScale({0.9F, 0.9F, 0.9F});
+    auto& shine = root.AddComponent<BurstSparkle>();
     auto& burst = root.AddComponent<OrangeMest>();
     burst.unit = 0.33F;
     burst.duration = 0.5F;
@@ -182,6 +243,13 @@ engine::Template BoomTemplate() {
       piece.AddComponent<CreaterMesh>().part = k + 1;
       burst.listTrans[k] = &piece.transform();
       burst.listRender[k] = &renderer;
+    }
+    // Over the pieces as they leave: the flash where the tile stood, then the sparkles.
+    shine.flash = Glowing(scene, "Flash", &root.transform(), quad, "ui/glow.png", 3)
+                      .GetComponent<engine::MeshRenderer>();
+    for (engine::MeshRenderer*& sparkle : shine.sparkles) {
+      sparkle = Glowing(scene, "Sparkle", &root.transform(), quad, "ui/sparkle.png", 3)
+                    .GetComponent<engine::MeshRenderer>();
     }
     return root;
   });
@@ -250,6 +318,11 @@ BoardSceneParts BuildBoardScene(engine::Scene& scene, engine::Camera& camera,
   parts.cuberCreater = &creater;
   parts.typeAction = &board;
 
+  PairFailFlash& failFlash = BuildPairFailFlash(scene);
+  board.outcome.failedPair = [&failFlash](engine::SceneObject* first, engine::SceneObject* second) {
+    failFlash.Show(first, second);
+  };
+
   engine::SceneObject& pool = scene.CreateObject("BoomControl");
   auto& boom = pool.AddComponent<BoomControl>();
   boom.boomTemplate = BoomTemplate();
@@ -273,27 +346,6 @@ void PreloadBoard() {
   MatControl::SetListMat();
   reg->cubeCreater->CreateTessel();
   reg->typeAction->PreLoad();
-}
-
-void StandInLevelStart(int level) {
-  MainObjControl* reg = MainObjControl::main;
-  if (reg == nullptr || reg->cubeCreater == nullptr || reg->typeAction == nullptr) {
-    return;
-  }
-  CuberCreater& creater = *reg->cubeCreater;
-  Settings::SetLevel(level);
-  reg->typeAction->Reset();
-  creater.ResetFromLevel(level);
-  reg->typeAction->SetTypePlay(level);
-  for (int r = 1; r < creater.numberRow - 1; ++r) {
-    for (int c = 1; c < creater.numberCol - 1; ++c) {
-      if (engine::SceneObject* tile = creater.listTessel(r, c)) {
-        tile->transform().setLocalPosition(creater.listPost(r, c));
-      }
-    }
-  }
-  MainState::state = MainState::State::Ingame;
-  MainState::allowButton = true;
 }
 
 void WriteBoardDump(engine::JsonWriter& out) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "effects/OnClickCanvasButton.h"
 #include "effects/TypeWater.h"
 #include "effects/UISpread.h"
+#include "effects/WinConfetti.h"
 #include "level/CuberCreater.h"
 #include "platform/Render.h"
 #include "platform/Resources.h"
@@ -25,6 +27,7 @@
 #include "platform/Ui.h"
 #include "scene/BoardScene.h"
 #include "scene/GameHooks.h"
+#include "scene/GameStatics.h"
 #include "screens/AddSelectItem.h"
 #include "screens/BackGroundScript.h"
 #include "screens/InGameScript.h"
@@ -35,13 +38,16 @@
 #include "screens/MainCanvas.h"
 #include "screens/MainObjControl.h"
 #include "screens/MainState.h"
+#include "screens/NextLevelGlow.h"
 #include "screens/PauseScript.h"
 #include "screens/SelectLevelClickButton.h"
 #include "screens/SelectLevelScript.h"
+#include "screens/SpentButtonLook.h"
 #include "screens/StarControl.h"
 #include "screens/StarLevelControl.h"
 #include "screens/StartGameScript.h"
 #include "screens/TimerBarPos.h"
+#include "screens/TimerWarning.h"
 #include "screens/WinScript.h"
 #include "screens/bar.h"
 #include "services/MainAudio.h"
@@ -62,6 +68,9 @@ constexpr float kBoardWidthShare = 0.78F;
 constexpr float kTimerFillSeconds = 1.0F;
 // The timer bar's centre, in canvas pixels from the left edge of the view.
 constexpr float kTimerBarInset = 29.0F;
+// Shares of the countdown used at which a win drops to two stars and to one star.
+constexpr float kThreeStarShare = 0.8F;
+constexpr float kTwoStarShare = 0.9F;
 constexpr float kFadeIn = 0.25F;
 constexpr float kFadeOut = 0.25F;
 constexpr int kSelectRows = 10;
@@ -277,6 +286,18 @@ bar& BuildTimerBar(engine::Scene& scene, engine::Camera& cam) {
   auto& timer = obj.AddComponent<bar>();
   timer.durationIn = kTimerFillSeconds;
   timer.barImage = &fillImage;
+  auto& warning = obj.AddComponent<TimerWarning>();
+  warning.timer = &timer;
+  warning.fill = &fillImage;
+  warning.normalPicture = fillImage.sprite;
+  warning.warningPicture = UiBuilder::Picture("bar_fill_warn");
+  // Notches where the fill crosses the star thresholds: above the upper one a win is worth
+  // three stars, between them two, below the lower one one.
+  for (const float used : {kThreeStarShare, kTwoStarShare}) {
+    const float y = -294.0F + (1.0F - used) * 588.0F;
+    SceneObject& mark = ui.Node("StarMark", obj, {44.0F, 5.0F}, {0.0F, y});
+    UiBuilder::Tint(mark, kGold, false);
+  }
   auto& pin = obj.AddComponent<TimerBarPos>();
   pin.cam = &cam;
   pin.moveIn = kTimerBarInset / pixelsPerUnit;
@@ -313,6 +334,14 @@ engine::Template CellTemplate() {
     SceneObject& item = scene.CreateUiObject("Item", nullptr);
     SceneObject& cell = ui.Full("Cell", item);
     auto& unit = cell.AddComponent<ItemUnit>();
+    // Behind the open face: a gold plate framing the next level to play. A plain rectangle,
+    // so it needs no picture of its own.
+    SceneObject& halo = ui.Node("NextGlow", cell, {70.0F, 70.0F}, {0.0F, 8.0F});
+    Image& haloImage = UiBuilder::Tint(halo, kGold, false);
+    haloImage.setEnabled(false);
+    auto& next = cell.AddComponent<NextLevelGlow>();
+    next.cell = &unit;
+    next.halo = &haloImage;
     SceneObject& face = ui.Node("Open", cell, {60.0F, 60.0F}, {0.0F, 8.0F});
     UiBuilder::Paint(face, open, {0.2F, 0.55F, 0.95F, 1.0F}, true);
     Text& number = ui.Label(face, "Number", "", {60.0F, 50.0F}, {0.0F, 3.0F}, 28.0F);
@@ -351,6 +380,17 @@ struct Panels {
   PauseScript* pause = nullptr;
 };
 
+// The round button around `icon` greys out while `allowance` is 0.
+void LookSpentWhenEmpty(Image& icon, const int* allowance) {
+  SceneObject& button = icon.transform().parent()->gameObject();
+  auto& look = button.AddComponent<SpentButtonLook>();
+  look.allowance = allowance;
+  look.face = button.GetComponent<Image>();
+  look.icon = &icon;
+  look.normalFace = look.face != nullptr ? look.face->sprite : nullptr;
+  look.spentFace = UiBuilder::Picture("button_round_spent");
+}
+
 void BuildInGame(UiBuilder& ui, SceneObject& root, Panels& p) {
   SceneObject& panel = ui.Full("InGame", root);
   auto& ingame = panel.AddComponent<InGameScript>();
@@ -368,9 +408,11 @@ void BuildInGame(UiBuilder& ui, SceneObject& root, Panels& p) {
   Image& hintIcon = ui.RoundButton(panel, "InGameScript/Find", "icon_hint", {-105.0F, y}, 92.0F,
                                    [s] { s->Find(); });
   ingame.findText = &ui.Badge(hintIcon.transform().parent()->gameObject(), {34.0F, -30.0F});
+  LookSpentWhenEmpty(hintIcon, &ingame.findInt);
   Image& renewIcon = ui.RoundButton(panel, "InGameScript/ReNew", "icon_renew", {5.0F, y}, 92.0F,
                                     [s] { s->ReNew(); });
   ingame.renewText = &ui.Badge(renewIcon.transform().parent()->gameObject(), {34.0F, -30.0F});
+  LookSpentWhenEmpty(renewIcon, &ingame.renewInt);
   ui.RoundButton(panel, "InGameScript/Pause", "icon_pause", {150.0F, y}, 92.0F,
                  [s] { s->Pause(); });
   Image& speaker = ui.RoundButton(panel, "InGameScript/Sound", "icon_music_on", {255.0F, y}, 92.0F,
@@ -478,6 +520,29 @@ StarControl& BigStar(UiBuilder& ui, SceneObject& card, Point2 pos, float size) {
   return star;
 }
 
+// Confetti and little stars thrown over the win card as it lands; they take no taps.
+void AddConfetti(UiBuilder& ui, SceneObject& panel) {
+  constexpr Color kConfetti[] = {{1.0F, 0.36F, 0.28F, 1.0F}, {1.0F, 0.8F, 0.2F, 1.0F},
+                                 {0.3F, 0.8F, 1.0F, 1.0F},   {0.5F, 0.9F, 0.4F, 1.0F},
+                                 {0.95F, 0.5F, 0.85F, 1.0F}, {1.0F, 1.0F, 1.0F, 1.0F}};
+  constexpr int kColours = static_cast<int>(std::size(kConfetti));
+  const Texture* star = UiBuilder::Picture("star_small_full");
+  SceneObject& layer = ui.Full("Confetti", panel);
+  auto& shower = layer.AddComponent<WinConfetti>();
+  shower.delay = WinScript::kSlideSeconds;
+  shower.fromY = 250.0F;
+  for (int k = 0; k < WinConfetti::kPieces; ++k) {
+    const bool isStar = k % 5 == 0 && star != nullptr;
+    SceneObject& bit =
+        ui.Node("Bit", layer, isStar ? Point2{28.0F, 28.0F} : Point2{13.0F, 20.0F}, {0.0F, 0.0F});
+    Image& img = isStar ? UiBuilder::Paint(bit, star, kGold, false)
+                        : UiBuilder::Tint(bit, kConfetti[k % kColours], false);
+    img.color.a = 0.0F;
+    img.setEnabled(false);
+    shower.pieces[static_cast<std::size_t>(k)] = &img;
+  }
+}
+
 void BuildWin(UiBuilder& ui, SceneObject& root, Panels& p, const DeploySettings& deploy) {
   SceneObject& panel = ui.Full("Win", root);
   auto& win = panel.AddComponent<WinScript>();
@@ -496,6 +561,7 @@ void BuildWin(UiBuilder& ui, SceneObject& root, Panels& p, const DeploySettings&
                  [s] { s->HomeButton(); });
   ui.RoundButton(card, "WinScript/ContinueButton", "icon_next", {100.0F, -200.0F}, 110.0F,
                  [s] { s->ContinueButton(); });
+  AddConfetti(ui, panel);
 }
 
 void BuildLost(UiBuilder& ui, SceneObject& root, Panels& p, const DeploySettings& deploy) {
@@ -639,6 +705,7 @@ void WriteGameDump(engine::JsonWriter& out) {
 }
 
 GameHooks BuildMainScene(engine::Runtime& runtime) {
+  ResetGameStatics();
   engine::Scene& scene = runtime.scene();
   const DeploySettings deploy = DeploySettings::Load(engine::resources().assetsDir() + "/" +
                                                      std::string(DeploySettings::kFileName));

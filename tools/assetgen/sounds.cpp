@@ -187,6 +187,37 @@ void finish(Track& t, float peak, const std::filesystem::path& path, FileList& w
   written.push_back(path);
 }
 
+// Loudness of a cue as the player hears it at its strongest: the highest RMS
+// over 50 ms windows (half-overlapping), as a linear amplitude.
+float loudest_window(const std::vector<float>& s) {
+  const std::size_t win = kRate / 20;
+  float best = 0.0f;
+  for (std::size_t i = 0; i < std::max<std::size_t>(1, s.size()); i += win / 2) {
+    const std::size_t end = std::min(s.size(), i + win);
+    if (end <= i) break;
+    double sum = 0.0;
+    for (std::size_t j = i; j < end; ++j) sum += double(s[j]) * double(s[j]);
+    best = std::max(best, float(std::sqrt(sum / double(end - i))));
+    if (end == s.size()) break;
+  }
+  return best;
+}
+
+// Scales a short cue so its loudest 50 ms reach `dbfs`, never letting a
+// sample peak above -0.5 dBFS, then writes it like finish().
+void finish_at_loudness(Track& t, float dbfs, const std::filesystem::path& path,
+                        FileList& written) {
+  float m = 0.0f;
+  for (float v : t.s) m = std::max(m, std::abs(v));
+  const float loud = loudest_window(t.s);
+  if (m <= 0.0f || loud <= 0.0f) {
+    finish(t, 0.0f, path, written);
+    return;
+  }
+  const float wanted = std::pow(10.0f, dbfs / 20.0f);
+  finish(t, std::min(0.944f, m * wanted / loud), path, written);
+}
+
 Track match_chime() {
   Track t(0.5);
   note(t, 0.0f, 0.18f, midi(84), 0.7f, bell(0.16f), {0.003f, 0.1f});  // C6
@@ -312,23 +343,23 @@ Track music_loop() {
 
 void make_sounds(const std::filesystem::path& dir, FileList& written) {
   Track t = match_chime();
-  finish(t, 0.7f, dir / "true.wav", written);
+  finish_at_loudness(t, -8.5f, dir / "true.wav", written);
   t = wrong_buzz();
-  finish(t, 0.6f, dir / "false.wav", written);
+  finish_at_loudness(t, -14.0f, dir / "false.wav", written);
   t = choice_blip();
-  finish(t, 0.5f, dir / "choice.wav", written);
+  finish_at_loudness(t, -16.0f, dir / "choice.wav", written);
   t = find_sparkle();
-  finish(t, 0.6f, dir / "find.wav", written);
+  finish_at_loudness(t, -13.0f, dir / "find.wav", written);
   t = renew_whoosh();
-  finish(t, 0.6f, dir / "renew.wav", written);
+  finish_at_loudness(t, -14.0f, dir / "renew.wav", written);
   t = tiny_click();
-  finish(t, 0.45f, dir / "click.wav", written);
+  finish_at_loudness(t, -18.0f, dir / "click.wav", written);
   t = win_fanfare();
   finish(t, 0.75f, dir / "win.wav", written);
   t = lose_fall();
   finish(t, 0.5f, dir / "lose.wav", written);
   t = star_ding();
-  finish(t, 0.65f, dir / "star.wav", written);
+  finish_at_loudness(t, -9.5f, dir / "star.wav", written);
   t = music_loop();
   finish(t, 0.25f, dir / "music.wav", written);  // about -12 dBFS
 }

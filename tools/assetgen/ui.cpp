@@ -3,6 +3,7 @@
 // or earns. Shapes are soft and rounded with gentle vertical gradients.
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "generators.hpp"
 #include "image.hpp"
@@ -80,14 +81,23 @@ Image board_panel() {
 
 // A raised button: dark rim, a darker lip at the bottom, the face with a
 // warm gradient and a glossy band across its upper part.
-Image raised_button(int w, int h, const Sdf& shape_of_face, float lip) {
+struct ButtonColours {
+  Rgba top, bottom, lip, line;
+};
+const ButtonColours kOrangeButton{kOrangeTop, kOrangeBottom, kOrangeLip, kOrangeLine};
+// A button whose allowance is spent: cool grey, the same shape.
+const ButtonColours kSpentButton{rgb(170, 174, 186), rgb(118, 122, 136), rgb(84, 88, 102),
+                                 rgb(48, 50, 62)};
+
+Image raised_button(int w, int h, const Sdf& shape_of_face, float lip,
+                    const ButtonColours& c = kOrangeButton) {
   Image img(w, h);
   const Frame f = centred(img);
   const Sdf face = translate(shape_of_face, {0.0f, lip / 2.0f});
   const Sdf base = translate(shape_of_face, {0.0f, -lip / 2.0f});
-  img.fill(unite({face, base}), f, kOrangeLine);
-  img.fill(base, f, kOrangeLip, -2.5f);
-  img.fill(face, f, vgradient(kOrangeTop, kOrangeBottom, 0.0f, float(h) - lip), -2.5f);
+  img.fill(unite({face, base}), f, c.line);
+  img.fill(base, f, c.lip, -2.5f);
+  img.fill(face, f, vgradient(c.top, c.bottom, 0.0f, float(h) - lip), -2.5f);
   const Sdf gloss = intersect(face, translate(face, {0.0f, -float(h) * 0.42f}));
   img.fill(gloss, f,
            vgradient(rgb(255, 255, 255, 0.42f), rgb(255, 255, 255, 0.08f), 0.0f, float(h) * 0.45f),
@@ -102,9 +112,9 @@ Image wide_button() {
                        lip);
 }
 
-Image round_button() {
+Image round_button(const ButtonColours& c = kOrangeButton) {
   const float s = 120.0f, lip = 7.0f;
-  return raised_button(int(s), int(s), circle({}, (s - lip) / 2.0f - 1.0f), lip);
+  return raised_button(int(s), int(s), circle({}, (s - lip) / 2.0f - 1.0f), lip, c);
 }
 
 Image panel() {
@@ -140,14 +150,22 @@ Image star_full(int s) {
   return img;
 }
 
+// An empty star slot. The small one sits on the dark backdrop under a level
+// cell, so it gets a bolder, lighter rim and a lighter inside to stay visible.
 Image star_empty(int s) {
   Image img(s, s);
   const Frame f = centred(img);
-  const float r = float(s) * 0.47f, line = std::max(2.0f, float(s) * 0.04f);
+  const bool small = s < 64;
+  const float r = float(s) * 0.47f, line = small ? 3.5f : std::max(2.0f, float(s) * 0.04f);
   const Sdf star = star_shape(r);
-  img.fill(star, f, vgradient(rgb(10, 14, 44, 0.6f), rgb(24, 32, 76, 0.6f), 0.0f, float(s)),
-           -line * 0.5f);
-  img.fill(band(star, line), f, rgb(150, 162, 210, 0.9f));
+  if (small) {
+    img.fill(star, f, rgb(150, 170, 220, 0.45f), -line * 0.5f);
+    img.fill(band(star, line), f, rgb(214, 224, 250));
+  } else {
+    img.fill(star, f, vgradient(rgb(10, 14, 44, 0.6f), rgb(24, 32, 76, 0.6f), 0.0f, float(s)),
+             -line * 0.5f);
+    img.fill(band(star, line), f, rgb(150, 162, 210, 0.9f));
+  }
   return img;
 }
 
@@ -195,6 +213,67 @@ Image bar_fill() {
   return img;
 }
 
+// The timer bar's fill in its last seconds: the same tube in warning red.
+Image bar_fill_warn() {
+  Image img(28, 588);
+  const Frame f = centred(img);
+  const Sdf r = box({}, {13.5f, 293.5f}, 13.5f);
+  const Rgba top = rgb(255, 92, 72), bottom = rgb(214, 24, 24);
+  img.fill(r, f, [=](float x, float y) {
+    Rgba c = mix(top, bottom, smoothstep(0.0f, 588.0f, y));
+    const float t = (x - 10.0f) / 14.0f;
+    return t < 0.0f ? tint(c, 0.35f * (1.0f + t * 0.7f)) : shade(c, 1.0f - 0.18f * t * t);
+  });
+  return img;
+}
+
+// White pictures tinted by the effects that use them.
+// A round glow, brightest in the middle and fading to nothing at the rim.
+Image glow() {
+  Image img(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const float dx = (float(x) + 0.5f - 32.0f) / 32.0f, dy = (float(y) + 0.5f - 32.0f) / 32.0f;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      const float a = std::pow(clamp01(1.0f - d), 1.6f);
+      img.set(x, y, rgb(255, 255, 255, a));
+    }
+  }
+  return img;
+}
+
+// A soft band, even along its length (u) and fading across it (v): the glow
+// around a piece of the link line.
+Image glow_band() {
+  Image img(4, 64);
+  for (int y = 0; y < 64; ++y) {
+    const float v = (float(y) + 0.5f - 32.0f) / 32.0f;
+    const float a = std::exp(-v * v * 5.0f) * (1.0f - v * v);
+    for (int x = 0; x < 4; ++x) img.set(x, y, rgb(255, 255, 255, a));
+  }
+  return img;
+}
+
+// A four-pointed sparkle with a soft core.
+Image sparkle() {
+  Image img(64, 64);
+  const Frame f{32.0f, 32.0f, 1.0f};
+  std::vector<V2> pts;
+  for (int i = 0; i < 8; ++i)
+    pts.push_back(polar(i % 2 == 0 ? 31.0f : 7.0f, float(i) * kPi / 4.0f));
+  img.soft(circle({}, 9.0f), f, rgb(255, 255, 255, 0.8f), 5.0f, 0.0f, 0.0f);
+  img.fill(polygon(std::move(pts)), f, rgb(255, 255, 255));
+  return img;
+}
+
+// A rounded square with a soft edge, the size of a tile's top.
+Image tile_flash() {
+  Image img(64, 64);
+  const Frame f = centred(img);
+  img.soft(box({}, {27.0f, 27.0f}, 8.0f), f, rgb(255, 255, 255), 2.5f, 0.0f, 0.0f, 2.0f);
+  return img;
+}
+
 Image flat(int w, int h, Rgba c) {
   Image img(w, h);
   for (int y = 0; y < h; ++y)
@@ -224,6 +303,7 @@ void make_ui(const std::filesystem::path& dir, FileList& written) {
   save(board_panel(), dir / "board_bg.png", written);
   save(wide_button(), dir / "button_wide.png", written);
   save(round_button(), dir / "button_round.png", written);
+  save(round_button(kSpentButton), dir / "button_round_spent.png", written);
   make_icons(dir, written);
   save(panel(), dir / "panel.png", written);
   save(star_full(128), dir / "star_full.png", written);
@@ -234,6 +314,11 @@ void make_ui(const std::filesystem::path& dir, FileList& written) {
   save(level_cell(false), dir / "level_cell_locked.png", written);
   save(bar_frame(), dir / "bar_frame.png", written);
   save(bar_fill(), dir / "bar_fill.png", written);
+  save(bar_fill_warn(), dir / "bar_fill_warn.png", written);
+  save(glow(), dir / "glow.png", written);
+  save(glow_band(), dir / "glow_band.png", written);
+  save(sparkle(), dir / "sparkle.png", written);
+  save(tile_flash(), dir / "tile_flash.png", written);
   save(flat(8, 8, rgb(255, 255, 255)), dir / "white.png", written);
   save(render_title(520, 160), dir / "title.png", written);
   save(tile_side(), dir / "tile_side.png", written);
