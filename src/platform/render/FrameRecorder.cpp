@@ -18,32 +18,6 @@ namespace engine {
 
 namespace {
 
-// World point to canvas pixels (x, y) and view depth (z), as Camera::WorldToCanvas.
-Matrix4 WorldToCanvas(const Camera& cam, float width, float height) {
-  const Quat inv = cam.transform().rotation().Inverse();
-  const Point3 pos = cam.transform().position();
-  Matrix4 view;
-  const Point3 cx = inv.Rotate({1, 0, 0});
-  const Point3 cy = inv.Rotate({0, 1, 0});
-  const Point3 cz = inv.Rotate({0, 0, 1});
-  const Point3 t = -inv.Rotate(pos);
-  const float cols[4][3] = {
-      {cx.x, cx.y, cx.z}, {cy.x, cy.y, cy.z}, {cz.x, cz.y, cz.z}, {t.x, t.y, t.z}};
-  for (int c = 0; c < 4; ++c) {
-    for (int r = 0; r < 3; ++r) {
-      view.m[c * 4 + r] = cols[c][r];
-    }
-  }
-  const float halfH = cam.orthographicSize;
-  const float halfW = cam.orthographicSize * cam.aspect;
-  Matrix4 toCanvas;
-  toCanvas.m[0] = width * 0.5F / halfW;
-  toCanvas.m[5] = -height * 0.5F / halfH;
-  toCanvas.m[12] = width * 0.5F;
-  toCanvas.m[13] = height * 0.5F;
-  return toCanvas * view;
-}
-
 bool CameraUsable(const Camera* cam) {
   return cam != nullptr && cam->isActiveAndEnabled() && cam->orthographicSize > 0.0F &&
          cam->aspect > 0.0F;
@@ -92,7 +66,7 @@ bool FrameRecorder::Record(Scene& scene) {
   const auto width = static_cast<float>(width_);
   const auto height = static_cast<float>(height_);
   if (withCamera) {
-    const Matrix4 worldToCanvas = WorldToCanvas(*cam, width, height);
+    const Matrix4 worldToCanvas = cam->WorldToCanvasMatrix(width, height);
     for (Canvas* canvas : scene.canvases) {
       if (canvas->mode != Canvas::Mode::World || !canvas->isActiveAndEnabled()) {
         continue;
@@ -122,7 +96,7 @@ bool FrameRecorder::Record(Scene& scene) {
 void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
   list_.UseDepth();
   const Matrix4 worldToCanvas =
-      WorldToCanvas(camera, static_cast<float>(width_), static_cast<float>(height_));
+      camera.WorldToCanvasMatrix(static_cast<float>(width_), static_cast<float>(height_));
   items_.clear();
   const auto& renderers = scene.meshRenderers;
   for (std::size_t i = 0; i < renderers.size(); ++i) {
