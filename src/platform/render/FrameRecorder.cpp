@@ -7,6 +7,7 @@
 
 #include "platform/Render.h"
 #include "platform/Resources.h"
+#include "platform/RuntimeConfig.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
@@ -68,8 +69,10 @@ bool FrameRecorder::Record(Scene& scene) {
       RecordCanvas(*canvas, Affine{ex.x, ex.y, ey.x, ey.y, o.x, o.y});
     }
   }
-  // Screen canvases: origin at the centre, y up.
-  const Affine screen{1.0F, 0.0F, 0.0F, -1.0F, width * 0.5F, height * 0.5F};
+  // Screen canvases: origin at the centre, y up, the configured view scaled to the frame.
+  const int viewWidth = runtimeConfig().viewWidth;
+  const float s = viewWidth > 0 ? width / static_cast<float>(viewWidth) : 1.0F;
+  const Affine screen{s, 0.0F, 0.0F, -s, width * 0.5F, height * 0.5F};
   for (Canvas* canvas : scene.canvases) {
     if (canvas->mode == Canvas::Mode::Screen && canvas->isActiveAndEnabled()) {
       RecordCanvas(*canvas, screen);

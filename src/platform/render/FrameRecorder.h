@@ -37,6 +37,13 @@ class FrameRecorder {
   bool Record(Scene& scene);
   // The next frame counts as changed whatever it shows.
   void Invalidate() { recorded_ = false; }
+  // Records into a frame of another size: the view scaled uniformly into it, interface and
+  // text included, so a frame at a screen's density is as sharp as the screen.
+  void Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    recorded_ = false;
+  }
   // The frame recorded last.
   [[nodiscard]] const DrawList& list() const { return current_; }
 
