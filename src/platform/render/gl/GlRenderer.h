@@ -41,6 +41,9 @@ class GlRenderer : public Renderer {
   // Shows the view scaled uniformly into the current window framebuffer (its drawable size in
   // pixels), black bars around it.
   void Present(int drawableWidth, int drawableHeight);
+  // Draws the view into a framebuffer of w x h pixels (of about the view's shape) from now
+  // on: the size it shows at on a dense screen. Until called, the configured view size.
+  void SetResolution(int width, int height);
   // The view as last drawn, row 0 at the top.
   void ReadPixels(Framebuffer& out);
   // Draw calls of the last frame drawn (Present not counted).
@@ -49,12 +52,16 @@ class GlRenderer : public Renderer {
 
  private:
   struct Vertex {
-    float x, y, z;         // view pixels, depth in -1 .. 1
-    float s, t;            // atlas page
-    float lx, ly, lw, lh;  // texel of the level and the level's size (for the rim)
-    std::uint32_t color;   // straight vertex colour, RGBA8
-    std::uint32_t tint;    // premultiplied, RGBA8
-    float glow, rim;       // highlight strengths, 0 .. 1
+    float x, y, z;            // view pixels, depth in -1 .. 1
+    float s, t;               // atlas page
+    float lx, ly, lw, lh;     // texel of the level and the level's size (for the rim)
+    std::uint32_t color;      // straight vertex colour, RGBA8
+    std::uint32_t tint;       // premultiplied, RGBA8
+    float glow, rim;          // highlight strengths, 0 .. 1
+    float rimWidth;           // of the level's shorter side
+    float highlighted;        // 1: the highlight applies
+    std::uint32_t glowColor;  // opaque RGBA8
+    std::uint32_t rimColor;
   };
   enum class Mode : std::uint8_t {
     Plain,         // no depth test, blended (interface, overlays)
@@ -80,8 +87,9 @@ class GlRenderer : public Renderer {
   void Submit(std::uint32_t clear);
 
   const GlApi& gl_;
-  int viewWidth_;  // the configured view
+  int viewWidth_;  // the view framebuffer's size: the configured view unless set
   int viewHeight_;
+  GLenum depthFormat_ = 0;
   FrameRecorder recorder_;
   GlAtlas atlas_;
   SceneProgram plain_;
