@@ -10,6 +10,7 @@
 
 #include "platform/Resources.h"
 #include "platform/RuntimeConfig.h"
+#include "platform/render/Backdrop.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/Pixel.h"
 
@@ -105,6 +106,27 @@ varying vec2 v_uv;
 void main() { gl_FragColor = texture2D(u_view, v_uv); }
 )";
 
+// The bars around the view: the view blurred (a 5 x 5 spread of linear taps) and dimmed.
+constexpr const char* kBackdropFragment = R"(#version 100
+precision mediump float;
+uniform sampler2D u_view;
+uniform vec2 u_step;
+uniform float u_dim;
+varying vec2 v_uv;
+void main() {
+  vec3 sum = vec3(0.0);
+  for (int i = -2; i <= 2; ++i) {
+    for (int j = -2; j <= 2; ++j) {
+      sum += texture2D(u_view, v_uv + vec2(float(i), float(j)) * u_step).rgb;
+    }
+  }
+  gl_FragColor = vec4(sum * (u_dim / 25.0), 1.0);
+}
+)";
+
+// Spacing of the backdrop's taps, in view pixels.
+constexpr float kBackdropTapSpacing = 14.0F;
+
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 std::uint32_t StraightBytes(Color c) {
@@ -122,7 +144,8 @@ GlRenderer::GlRenderer(Resources& resources, const GlApi& gl)
       atlas_(gl),
       plain_(gl),
       cutout_(gl),
-      blit_(gl) {
+      blit_(gl),
+      backdrop_(gl) {
   const std::uint32_t white = 0xFFFFFFFFU;
   white_.Build(1, 1, &white);
   vertices_.reserve(8192);
@@ -157,7 +180,8 @@ bool GlRenderer::Init(std::string* error) {
   const std::string cutout = std::string("#version 100\n#define CUTOUT 1\n") + kSceneFragment;
   if (!plain_.program.Build(kSceneVertex, plain.c_str(), attributes, error) ||
       !cutout_.program.Build(kSceneVertex, cutout.c_str(), attributes, error) ||
-      !blit_.Build(kBlitVertex, kBlitFragment, {"a_pos"}, error)) {
+      !blit_.Build(kBlitVertex, kBlitFragment, {"a_pos"}, error) ||
+      !backdrop_.Build(kBlitVertex, kBackdropFragment, {"a_pos"}, error)) {
     return false;
   }
   for (SceneProgram* p : {&plain_, &cutout_}) {
@@ -169,6 +193,11 @@ bool GlRenderer::Init(std::string* error) {
   }
   gl_.UseProgram(blit_.id());
   gl_.Uniform1i(blit_.Uniform("u_view"), 0);
+  gl_.UseProgram(backdrop_.id());
+  gl_.Uniform1i(backdrop_.Uniform("u_view"), 0);
+  gl_.Uniform2f(backdrop_.Uniform("u_step"), kBackdropTapSpacing / static_cast<float>(viewWidth_),
+                kBackdropTapSpacing / static_cast<float>(viewHeight_));
+  gl_.Uniform1f(backdrop_.Uniform("u_dim"), backdrop::kDim);
 
   gl_.GenTextures(1, &viewTexture_);
   gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
@@ -449,17 +478,22 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   gl_.Viewport(0, 0, drawableWidth, drawableHeight);
   gl_.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
   gl_.Clear(GL_COLOR_BUFFER_BIT);
-  const float scale = std::min(static_cast<float>(drawableWidth) / viewWidth_,
-                               static_cast<float>(drawableHeight) / viewHeight_);
-  const auto w = static_cast<int>(std::lround(static_cast<float>(viewWidth_) * scale));
-  const auto h = static_cast<int>(std::lround(static_cast<float>(viewHeight_) * scale));
-  gl_.Viewport((drawableWidth - w) / 2, (drawableHeight - h) / 2, w, h);
-  gl_.UseProgram(blit_.id());
+  const backdrop::Rect fit = backdrop::Fit(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
   gl_.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
   gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, Offset(0));
   gl_.EnableVertexAttribArray(0);
+  if (backdrop::HasBars(fit, drawableWidth, drawableHeight)) {
+    // The bars: the view blurred and dimmed, covering the window.
+    const backdrop::Rect cover =
+        backdrop::Cover(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
+    gl_.Viewport(cover.x, (drawableHeight - cover.h) / 2, cover.w, cover.h);
+    gl_.UseProgram(backdrop_.id());
+    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
+  gl_.Viewport(fit.x, (drawableHeight - fit.h) / 2, fit.w, fit.h);
+  gl_.UseProgram(blit_.id());
   gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   gl_.DisableVertexAttribArray(0);
 }

@@ -87,6 +87,7 @@ class GlRenderer : public Renderer {
   SceneProgram plain_;
   SceneProgram cutout_;
   GlProgram blit_;
+  GlProgram backdrop_;  // the bars around the view
   GLuint viewTexture_ = 0;
   GLuint viewDepth_ = 0;
   GLuint viewFbo_ = 0;
