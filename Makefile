@@ -4,8 +4,14 @@ JOBS ?= $(shell nproc)
 
 BUILD_PKGS := g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev fonts-dejavu-core \
   libgles-dev libegl1 libegl-mesa0 libgl1-mesa-dri
-TEST_PKGS := $(BUILD_PKGS) libgtest-dev libgmock-dev
+# The phone-browser build and its tests in a real browser (npm comes with Node or as its own
+# package, see deps-web-test).
+WEB_PKGS := cmake ninja-build libstb-dev fonts-dejavu-core emscripten chromium nodejs python3
+TEST_PKGS := $(BUILD_PKGS) libgtest-dev libgmock-dev $(WEB_PKGS)
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb
+# Where `make web-serve` listens; WEB_HOST=0.0.0.0 lets a phone on the same network in.
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
 
 # Installs the Debian packages of $(1) that are missing (sudo when not root); without apt it
 # names them and stops.
@@ -25,7 +31,8 @@ define install_missing
 	fi
 endef
 
-.PHONY: play test soak bench deps-play deps-test deps-bench format
+.PHONY: play test soak bench web web-serve web-test deps-play deps-test deps-bench deps-web \
+	deps-web-test format
 
 play: deps-play
 	cmake --preset release
@@ -36,6 +43,11 @@ test: deps-test
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug
+	@if command -v em++ >/dev/null 2>&1 && [ -x /usr/bin/chromium ]; then \
+	  $(MAKE) --no-print-directory web-test; \
+	else \
+	  echo "Skipping the browser tests: they need em++ (emscripten) and /usr/bin/chromium."; \
+	fi
 
 # A million frames of random input over the whole game under the sanitizers (several minutes).
 soak: deps-test
@@ -49,6 +61,25 @@ bench: deps-bench
 	./build/release/bench/tessit_bench
 	bench/idle_cpu.sh build/release/tessit
 
+# One self-contained page: build/web/tessit.html.
+web: deps-web
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+	@echo "Built build/web/tessit.html ($$(du -k build/web/tessit.html | cut -f1) KB)."
+	@echo "Open it in a browser (file://$(CURDIR)/build/web/tessit.html), or run 'make web-serve'."
+
+web-serve: web
+	@echo "Serving build/web on http://$(WEB_HOST):$(WEB_PORT)/tessit.html (Ctrl-C stops)."
+	@if [ "$(WEB_HOST)" = "127.0.0.1" ]; then \
+	  echo "For a phone on the same network: make web-serve WEB_HOST=0.0.0.0, then open"; \
+	  echo "http://<this machine's address>:$(WEB_PORT)/tessit.html on the phone."; \
+	fi
+	python3 -m http.server --bind $(WEB_HOST) --directory build/web $(WEB_PORT)
+
+# The page in Debian's Chromium, driven by Playwright in a phone-sized touch context.
+web-test: web deps-web-test
+	node tests/web/phone.test.js build/web/tessit.html
+
 deps-play:
 	$(call install_missing,$(BUILD_PKGS))
 
@@ -57,6 +88,22 @@ deps-test:
 
 deps-bench:
 	$(call install_missing,$(BENCH_PKGS))
+
+deps-web:
+	$(call install_missing,$(WEB_PKGS))
+
+# npm ships with some Node packages and is its own package in Debian's; playwright-core comes
+# from the npm registry (it drives the installed Chromium and downloads no browser).
+deps-web-test: deps-web
+	@if ! command -v npm >/dev/null 2>&1; then \
+	  SUDO=""; if [ "$$(id -u)" -ne 0 ]; then SUDO=sudo; fi; \
+	  echo "Installing: npm"; \
+	  $$SUDO apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends npm; \
+	fi
+	@if [ ! -f tests/web/node_modules/playwright-core/package.json ]; then \
+	  cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund; \
+	fi
 
 format:
 	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -15,6 +15,7 @@
 #include "scene/BoardScene.h"
 #include "screens/MainObjControl.h"
 #include "services/MainAudio.h"
+#include "support/StandInLevelStart.h"
 #include "tiles/Tessel.h"
 
 namespace {

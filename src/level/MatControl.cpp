@@ -18,6 +18,13 @@ void MatControl::SetListMat() {
   myShader = engine::Shader::Find(kTesselShaderName);
 }
 
+void MatControl::Clear() {
+  materials.clear();
+  textures.clear();
+  owned_.clear();
+  myShader = nullptr;
+}
+
 engine::Material* MatControl::GetMat(int number) {
   if (number < 0 || number >= static_cast<int>(materials.size()) || materials[number].empty()) {
     return CreateMat(number);

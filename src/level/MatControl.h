@@ -24,6 +24,9 @@ class MatControl {
   // Takes `mat` back as an idle material of face `number`, highlight off.
   static void SetMat(engine::Material* mat, int number);
 
+  // Forgets every face picture and material (before a new scene).
+  static void Clear();
+
   // Every material ever made (owned), for inspection.
   [[nodiscard]] static std::size_t MadeCount() { return owned_.size(); }
 

@@ -1,6 +1,7 @@
 #include "platform/Runtime.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/Render.h"
@@ -12,6 +13,8 @@ namespace engine {
 namespace {
 
 Services gServices;
+// The runtime whose services are installed; one at a time.
+const Runtime* gInstalled = nullptr;
 
 // Default application services: the log goes to stderr, nothing is opened.
 class ConsoleApp : public App {
@@ -57,6 +60,13 @@ Runtime::Runtime(Config config)
   services_.audio = config.audio;
   services_.ads = config.ads;
   services_.host = config.host;
+  if (gInstalled != nullptr) {
+    // Two runtimes would share one service table: whichever ends first would pull the
+    // services from under the other.
+    std::fprintf(stderr, "engine: a second runtime was started while one is running\n");
+    std::abort();
+  }
+  gInstalled = this;
   previous_ = gServices;
   gServices = services_;
   scene_ = std::make_unique<Scene>();
@@ -64,7 +74,11 @@ Runtime::Runtime(Config config)
 
 Runtime::~Runtime() {
   scene_.reset();
-  gServices = previous_;
+  // The table goes back to what it was only while it is still this runtime's.
+  if (gInstalled == this) {
+    gServices = previous_;
+    gInstalled = nullptr;
+  }
 }
 
 void Runtime::Frame(float unscaledDt, double realtime) {

@@ -1,5 +1,7 @@
 #pragma once
-// One game run: the scene, the services and the frame loop in its fixed order.
+// One game run: the scene, the services and the frame loop in its fixed order. One runtime
+// exists at a time: it installs its services when made and takes them out when destroyed;
+// making a second while one exists stops the program.
 #include <cstdint>
 #include <functional>
 #include <memory>

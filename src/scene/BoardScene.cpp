@@ -20,8 +20,6 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "screens/MainObjControl.h"
-#include "screens/MainState.h"
-#include "services/Settings.h"
 #include "tiles/Tessel.h"
 
 namespace {
@@ -348,27 +346,6 @@ void PreloadBoard() {
   MatControl::SetListMat();
   reg->cubeCreater->CreateTessel();
   reg->typeAction->PreLoad();
-}
-
-void StandInLevelStart(int level) {
-  MainObjControl* reg = MainObjControl::main;
-  if (reg == nullptr || reg->cubeCreater == nullptr || reg->typeAction == nullptr) {
-    return;
-  }
-  CuberCreater& creater = *reg->cubeCreater;
-  Settings::SetLevel(level);
-  reg->typeAction->Reset();
-  creater.ResetFromLevel(level);
-  reg->typeAction->SetTypePlay(level);
-  for (int r = 1; r < creater.numberRow - 1; ++r) {
-    for (int c = 1; c < creater.numberCol - 1; ++c) {
-      if (engine::SceneObject* tile = creater.listTessel(r, c)) {
-        tile->transform().setLocalPosition(creater.listPost(r, c));
-      }
-    }
-  }
-  MainState::state = MainState::State::Ingame;
-  MainState::allowButton = true;
 }
 
 void WriteBoardDump(engine::JsonWriter& out) {

@@ -40,10 +40,6 @@ BoardSceneParts BuildBoardScene(engine::Scene& scene, engine::Camera& camera,
 // screen fit, grids and line pieces.
 void PreloadBoard();
 
-// Starts level `level` without the screens: deals it, picks its shift mode, puts every tile on
-// its cell at once and opens the input gate.
-void StandInLevelStart(int level);
-
 // The "board" entry of the script's dump.
 void WriteBoardDump(engine::JsonWriter& out);
 

@@ -27,6 +27,7 @@
 #include "platform/Ui.h"
 #include "scene/BoardScene.h"
 #include "scene/GameHooks.h"
+#include "scene/GameStatics.h"
 #include "screens/AddSelectItem.h"
 #include "screens/BackGroundScript.h"
 #include "screens/InGameScript.h"
@@ -704,6 +705,7 @@ void WriteGameDump(engine::JsonWriter& out) {
 }
 
 GameHooks BuildMainScene(engine::Runtime& runtime) {
+  ResetGameStatics();
   engine::Scene& scene = runtime.scene();
   const DeploySettings deploy = DeploySettings::Load(engine::resources().assetsDir() + "/" +
                                                      std::string(DeploySettings::kFileName));

@@ -20,9 +20,11 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "scene/BoardScene.h"
+#include "scene/GameStatics.h"
 #include "screens/MainObjControl.h"
 #include "screens/MainState.h"
 #include "services/MainAudio.h"
+#include "support/StandInLevelStart.h"
 #include "tiles/Tessel.h"
 
 inline constexpr float kDt = 1.0F / 60.0F;
@@ -56,6 +58,7 @@ class BoardWorld {
   BoardWorld() : BoardWorld(BoardOptions{}) {}
   explicit BoardWorld(const BoardOptions& options)
       : runtime(Config(options.seed, options.assets, &log)) {
+    ResetGameStatics();
     engine::Scene& s = runtime.scene();
     engine::SceneObject& reg = s.CreateObject("MainObjControl");
     registry = &reg.AddComponent<MainObjControl>();
@@ -80,8 +83,6 @@ class BoardWorld {
     parts.cuberCreater->numberRow = options.rows;
     parts.cuberCreater->numberCol = options.cols;
     PreloadBoard();
-    MainState::state = MainState::State::Home;
-    MainState::allowButton = false;
   }
 
   TypeAction& board() const { return *parts.typeAction; }

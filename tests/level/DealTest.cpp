@@ -195,18 +195,22 @@ TEST(BoardLayout, TilesSitOnAUnitGridAtTheBoardsRestPositions) {
 }
 
 TEST(BoardLayout, AWiderScreenStretchesTheBoardAndItsGridAlongXOnly) {
-  BoardWorld narrow;
-  BoardWorld wide(BoardOptions{.aspect = 0.75F});
-  const float visible = 2.0F * narrow.camera->orthographicSize * narrow.camera->aspect;
-  EXPECT_NEAR(narrow.board().newBarScale, 0.9F * visible / 8.0F, 1e-5F);
-  EXPECT_GT(wide.board().newBarScale, narrow.board().newBarScale);
-  for (BoardWorld* w : {&narrow, &wide}) {
-    const float nb = w->board().newBarScale;
-    EXPECT_EQ(w->parts.boardRoot->transform().localScale(), (engine::Point3{nb, 1.0F, 1.0F}));
-    EXPECT_NEAR(w->parts.bgGrid->transform().localScale().x, 8.4F * nb, 1e-4F);
-    EXPECT_NEAR(w->parts.bgGrid->transform().localScale().y, 12.4F, 1e-5F);
+  // One world at a time (one runtime at a time): the narrow view, then the wide one.
+  float scales[2] = {0.0F, 0.0F};
+  for (int k = 0; k < 2; ++k) {
+    BoardWorld w(k == 0 ? BoardOptions{} : BoardOptions{.aspect = 0.75F});
+    const float nb = w.board().newBarScale;
+    scales[k] = nb;
+    if (k == 0) {
+      const float visible = 2.0F * w.camera->orthographicSize * w.camera->aspect;
+      EXPECT_NEAR(nb, 0.9F * visible / 8.0F, 1e-5F);
+    }
+    EXPECT_EQ(w.parts.boardRoot->transform().localScale(), (engine::Point3{nb, 1.0F, 1.0F}));
+    EXPECT_NEAR(w.parts.bgGrid->transform().localScale().x, 8.4F * nb, 1e-4F);
+    EXPECT_NEAR(w.parts.bgGrid->transform().localScale().y, 12.4F, 1e-5F);
     const float dz =
-        w->Object(3, 5)->transform().position().z - w->Object(3, 4)->transform().position().z;
+        w.Object(3, 5)->transform().position().z - w.Object(3, 4)->transform().position().z;
     EXPECT_NEAR(dz, 1.0F, 1e-5F);
   }
+  EXPECT_GT(scales[1], scales[0]);
 }

@@ -3,6 +3,9 @@
 namespace engine {
 
 BandWorkers::BandWorkers(int helpers) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  helpers = 0;  // a browser build without thread support draws on the calling thread alone
+#endif
   threads_.reserve(static_cast<std::size_t>(helpers > 0 ? helpers : 0));
   for (int i = 0; i < helpers; ++i) {
     threads_.emplace_back([this] { Loop(); });

@@ -1,0 +1,191 @@
+// tessit in a phone browser: the game on the page's canvas, one frame step per animation
+// frame. The page reaches it through window.tessit (see the page's shell): dump(),
+// viewToPage(x, y) and stats().
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "ads/DesktopHost.h"
+#include "app/FrameLoop.h"
+#include "app/GameConfig.h"
+#include "app/ScriptSource.h"
+#include "platform/Ads.h"
+#include "platform/HostBridge.h"
+#include "platform/Resources.h"
+#include "platform/Runtime.h"
+#include "platform/RuntimeConfig.h"
+#include "platform/web/WebApp.h"
+#include "platform/web/WebBackend.h"
+#include "platform/web/WebPrefs.h"
+#include "scene/GameHooks.h"
+
+namespace {
+
+constexpr std::size_t kMinFaces = 35;
+// Frame steps run at once when the page goes to the background during play: long enough for
+// the pause panel's fade to come and go before the page stops getting frames.
+constexpr int kHiddenSteps = 45;
+
+// clang-format off
+EM_JS(int, tessit_page_wants_software, (), {
+  return new URLSearchParams(window.location.search).get("renderer") === "software" ? 1 : 0;
+});
+
+EM_JS(void, tessit_page_started, (), {
+  if (Module.tessitStarted) Module.tessitStarted();
+});
+// clang-format on
+
+// Everything a page's run owns, in the order it is built.
+class WebGame {
+ public:
+  WebGame()
+      : prefs_(engine::runtimeConfig().dataFolder, &app_),
+        ads_(AdConfig()),
+        backend_(tessit_page_wants_software() != 0 ? engine::RendererKind::Software
+                                                   : engine::RendererKind::Gl) {
+    prefs_.Load();
+  }
+
+  bool Start() {
+    std::string why;
+    if (!backend_.Open(&why)) {
+      app_.Log("tessit: " + why);
+      return false;
+    }
+    engine::Runtime::Config config;
+    config.seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
+    config.assetsDir = TESSIT_ASSETS_DIR;
+    config.prefs = &prefs_;
+    config.app = &app_;
+    config.audio = backend_.audio();
+    config.audioDevice = backend_.audio() != nullptr;
+    config.ads = &ads_;
+    config.host = &host_;
+    runtime_ = std::make_unique<engine::Runtime>(config);
+    if (runtime_->svc().resources->LoadAll("Images").size() < kMinFaces) {
+      app_.Log("tessit: the page holds too few face pictures");
+      return false;
+    }
+    if (!backend_.StartRenderer(*runtime_->svc().resources, &why)) {
+      app_.Log("tessit: cannot draw: " + why);
+      return false;
+    }
+    ads_.Attach(*runtime_);
+    InstallDesktopHost(host_, &runtime_->scene());
+    hooks_ = BuildMainScene(*runtime_);
+    loop_ = std::make_unique<FrameLoop>(backend_, *runtime_, hooks_, script_, FrameLoop::Limits{});
+    backend_.setHiddenHook([this] { RunWhileHidden(); });
+    return true;
+  }
+
+  // One animation frame.
+  void Step() {
+    if (backend_.hidden()) {
+      return;
+    }
+    Timed();
+  }
+
+  const std::string& Dump() { return loop_->driver().Dump(); }
+  engine::WebBackend& backend() { return backend_; }
+
+  // Frames, and the mean frame step (everything but drawing) and draw time in milliseconds.
+  [[nodiscard]] double frames() const { return static_cast<double>(frames_); }
+  [[nodiscard]] double stepMs() const {
+    return frames_ > 0 ? (stepMs_ - backend_.drawMs()) / static_cast<double>(frames_) : 0.0;
+  }
+  [[nodiscard]] double drawMs() const {
+    return frames_ > 0 ? backend_.drawMs() / static_cast<double>(frames_) : 0.0;
+  }
+
+ private:
+  static engine::AdService::Config AdConfig() {
+    engine::AdService::Config c;
+    c.mode = engine::AdService::Mode::Offline;
+    // A page has one thread: the advertising service answers on frames.
+    c.delivery = engine::AdService::Delivery::Frames;
+    return c;
+  }
+
+  void Timed() {
+    const double start = emscripten_get_now();
+    loop_->Step();
+    stepMs_ += emscripten_get_now() - start;
+    ++frames_;
+  }
+
+  // The page went to the background: the frame loop tells the game the player left, which
+  // opens the pause panel during play; its fade runs to the end now, nothing drawn.
+  void RunWhileHidden() {
+    for (int i = 0; i < kHiddenSteps; ++i) {
+      loop_->Step();
+    }
+  }
+
+  engine::WebApp app_;
+  engine::WebPrefs prefs_;
+  engine::AdService ads_;
+  engine::HostBridge host_;
+  engine::WebBackend backend_;
+  std::unique_ptr<engine::Runtime> runtime_;
+  GameHooks hooks_;
+  ScriptSource script_;
+  std::unique_ptr<FrameLoop> loop_;
+  std::uint64_t frames_ = 0;
+  double stepMs_ = 0.0;
+};
+
+std::unique_ptr<WebGame> gGame;
+double gPoint[2] = {0.0, 0.0};
+
+EM_BOOL OnAnimationFrame(double /*time*/, void* /*user*/) {
+  gGame->Step();
+  return EM_TRUE;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The dump's JSON text (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* tessit_dump() { return gGame ? gGame->Dump().c_str() : "null"; }
+
+// A view point (640 x 1136, origin top left) in CSS pixels of the canvas: two doubles.
+EMSCRIPTEN_KEEPALIVE const double* tessit_view_to_page(float x, float y) {
+  if (gGame) {
+    const engine::Point2 p = gGame->backend().letterbox().ViewToPage({x, y});
+    gPoint[0] = p.x;
+    gPoint[1] = p.y;
+  }
+  return gPoint;
+}
+
+// Frames run, the mean frame step and the mean draw time in milliseconds, and 1 when drawn
+// with WebGL: four doubles.
+EMSCRIPTEN_KEEPALIVE const double* tessit_stats() {
+  static double stats[4] = {0.0, 0.0, 0.0, 0.0};
+  if (gGame) {
+    stats[0] = gGame->frames();
+    stats[1] = gGame->stepMs();
+    stats[2] = gGame->drawMs();
+    stats[3] = gGame->backend().rendererKind() == engine::RendererKind::Gl ? 1.0 : 0.0;
+  }
+  return stats;
+}
+}
+
+int main() {
+  UseGameConfig();
+  gGame = std::make_unique<WebGame>();
+  if (!gGame->Start()) {
+    return 1;
+  }
+  gGame->Step();
+  tessit_page_started();
+  emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
+  return 0;
+}

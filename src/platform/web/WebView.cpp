@@ -1,0 +1,102 @@
+#include "platform/web/WebView.h"
+
+#include <emscripten/html5.h>
+#include <emscripten/html5_webgl.h>
+
+#include "platform/render/SoftwareRenderer.h"
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/web/WebCanvas2d.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+class GlView : public WebView {
+ public:
+  GlView(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context, Resources& resources)
+      : context_(context), api_(GlApi::Direct()), gl_(resources, api_) {}
+  ~GlView() override { emscripten_webgl_destroy_context(context_); }
+  GlView(const GlView&) = delete;
+  GlView& operator=(const GlView&) = delete;
+
+  bool Init(std::string* error) { return gl_.Init(error); }
+  Renderer& renderer() override { return gl_; }
+
+  void Show(const WebLetterbox& box, int drawableWidth, int drawableHeight) override {
+    gl_.Present(drawableWidth, drawableHeight);
+    // The bars become see-through, so the page's background fills them; the view stays
+    // opaque whatever its pixels' alpha.
+    api_.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    api_.ClearColor(0.0F, 0.0F, 0.0F, 0.0F);
+    api_.Clear(GL_COLOR_BUFFER_BIT);
+    api_.Enable(GL_SCISSOR_TEST);
+    api_.Scissor(box.x, drawableHeight - box.y - box.height, box.width, box.height);
+    api_.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
+    api_.Clear(GL_COLOR_BUFFER_BIT);
+    api_.Disable(GL_SCISSOR_TEST);
+    api_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+
+ private:
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
+  GlApi api_;
+  GlRenderer gl_;
+};
+
+class SoftwareView : public WebView {
+ public:
+  explicit SoftwareView(Resources& resources) : software_(resources, 1) {}
+  bool Open() { return canvas_.Open(); }
+  Renderer& renderer() override { return software_; }
+  void Show(const WebLetterbox& box, int drawableWidth, int drawableHeight) override {
+    canvas_.Show(software_.frame(), box, drawableWidth, drawableHeight);
+  }
+
+ private:
+  SoftwareRenderer software_;
+  WebCanvas2d canvas_;
+};
+
+}  // namespace
+
+std::unique_ptr<WebView> WebView::MakeGl(Resources& resources, std::string* error) {
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.alpha = EM_TRUE;   // see-through bars
+  attrs.depth = EM_FALSE;  // the renderer draws into a view framebuffer with its own depth
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_FALSE;
+  attrs.premultipliedAlpha = EM_TRUE;
+  attrs.preserveDrawingBuffer = EM_FALSE;
+  attrs.majorVersion = 1;
+  attrs.minorVersion = 0;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (context <= 0) {
+    if (error != nullptr) {
+      *error = "the page has no WebGL";
+    }
+    return nullptr;
+  }
+  emscripten_webgl_make_context_current(context);
+  auto view = std::make_unique<GlView>(context, resources);
+  if (!view->Init(error)) {
+    return nullptr;
+  }
+  return view;
+}
+
+std::unique_ptr<WebView> WebView::MakeSoftware(Resources& resources, std::string* error) {
+  auto view = std::make_unique<SoftwareView>(resources);
+  if (!view->Open()) {
+    if (error != nullptr) {
+      *error = "the page's canvas cannot draw";
+    }
+    return nullptr;
+  }
+  return view;
+}
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+// The phone-browser build in Debian's Chromium, in a phone-sized touch context: a player's
+// road from the home screen through level 1 to the win panel, progress kept over a reload,
+// the page hidden during play, and a landscape screen.
+//
+//   node tests/web/phone.test.js build/web/tessit.html [screenshot folder]
+'use strict';
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const test = require('node:test');
+const { chromium } = require('playwright-core');
+const { findPair } = require('./pathfinder');
+
+const page_file = path.resolve(process.argv[2] || 'build/web/tessit.html');
+const shots = process.argv[3] ? path.resolve(process.argv[3]) : null;
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+let browser;
+let context;
+let page;
+const problems = [];  // console errors and uncaught page errors
+
+test.before(async () => {
+  browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--no-first-run'],
+  });
+  context = await browser.newContext(PHONE);
+  page = await context.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
+  page.on('pageerror', (e) => problems.push(String(e)));
+});
+
+test.after(async () => { if (browser) await browser.close(); });
+
+async function open() {
+  await page.goto('file://' + page_file);
+  await page.waitForFunction(() => window.tessit && window.tessit.firstFrameMs !== null, null,
+    { timeout: 30000 });
+}
+
+const dump = async () => JSON.parse(await page.evaluate(() => window.tessit.dump()));
+
+// Waits until the dump satisfies `ok`; returns that dump.
+async function until(ok, what, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let d = await dump();
+  while (!ok(d)) {
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what + ': ' + JSON.stringify(d).slice(0, 400));
+    await page.waitForTimeout(50);
+    d = await dump();
+  }
+  return d;
+}
+
+async function touchView(x, y) {
+  const p = await page.evaluate(([vx, vy]) => window.tessit.viewToPage(vx, vy), [x, y]);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// Touches the button the way a player would, once it is shown.
+async function touchButton(name) {
+  const d = await until((s) => s.buttons[name] !== undefined, name + ' shown');
+  await touchView(d.buttons[name][0], d.buttons[name][1]);
+}
+
+async function shot(name) {
+  if (shots) await page.screenshot({ path: path.join(shots, name), scale: 'css' });
+}
+
+// The board once every tile stands still and input is open.
+async function settledBoard() {
+  let last = '';
+  return until((d) => {
+    const now = JSON.stringify(d.board.centers);
+    const same = now === last;
+    last = now;
+    return same && d.allowButton && d.board.selected === null;
+  }, 'the board to settle');
+}
+
+test('the page loads with no console error and shows the home screen', async () => {
+  await open();
+  const d = await until((s) => s.panels.home, 'home');
+  assert.equal(d.state, 'Home');
+  assert.ok(d.buttons['StartGameScript/StartPlayGame'], 'the play button is shown');
+  await page.waitForTimeout(700);
+  await shot('web-home.png');
+  assert.deepEqual(problems, []);
+});
+
+test('touching Play, then the level 1 cell, starts level 1', async () => {
+  await touchButton('StartGameScript/StartPlayGame');
+  await until((s) => s.panels.select && !s.panels.home, 'the level select');
+  await touchButton('SelectLevelScript/1');
+  const d = await until((s) => s.state === 'Ingame' && s.allowButton, 'level 1 in play', 20000);
+  assert.equal(d.prefs.level, 1);
+  assert.ok(d.timer.running);
+});
+
+test('level 1 is won by touching pairs the test finds itself', async () => {
+  let pairs = 0;
+  let stuck = 0;
+  for (;;) {
+    const d = await settledBoard();
+    const left = d.board.faces.flat().filter((f) => f >= 0).length;
+    if (d.panels.win || left === 0) break;
+    const pair = findPair(d.board.faces);
+    if (!pair) {
+      // A board without a linkable pair is reshuffled by the game itself.
+      assert.ok(++stuck < 40, 'no linkable pair for long: ' + JSON.stringify(d.board.faces));
+      await page.waitForTimeout(100);
+      continue;
+    }
+    stuck = 0;
+    const [a, b] = pair;
+    const ca = d.board.centers[a[0]][a[1]];
+    const cb = d.board.centers[b[0]][b[1]];
+    await touchView(ca[0], ca[1]);
+    if (pairs === 3) {
+      await page.waitForTimeout(250);
+      await shot('web-play.png');
+    }
+    await until((s) => s.board.selected !== null, 'the first tile selected');
+    await touchView(cb[0], cb[1]);
+    const done = await until((s) => s.board.faces[a[0]][a[1]] !== d.board.faces[a[0]][a[1]] ||
+      s.board.faces[b[0]][b[1]] !== d.board.faces[b[0]][b[1]] || s.panels.win, 'the pair to go');
+    ++pairs;
+    if (done.panels.win) break;
+    if (pairs > 60) throw new Error('more pairs than a board holds');
+  }
+  const won = await until((s) => s.panels.win && s.win.allowButton, 'the win panel', 20000);
+  assert.ok(won.win.numberStar >= 1 && won.win.numberStar <= 3);
+  assert.ok(won.prefs.maxlevel >= 2);
+  await page.waitForTimeout(500);
+  await shot('web-win.png');
+});
+
+test('a reload keeps level 2 unlocked and the stars of level 1', async () => {
+  const before = await dump();
+  await page.reload();
+  await page.waitForFunction(() => window.tessit && window.tessit.firstFrameMs !== null, null,
+    { timeout: 30000 });
+  const after = await until((s) => s.panels.home, 'home after the reload');
+  assert.equal(after.prefs.maxlevel, before.prefs.maxlevel);
+  assert.equal(after.prefs.star1, before.prefs.star1);
+  assert.ok(after.prefs.star1 >= 1);
+  await touchButton('StartGameScript/StartPlayGame');
+  await until((s) => s.panels.select, 'the level select');
+  await touchButton('SelectLevelScript/2');
+  await until((s) => s.state === 'Ingame' && s.prefs.level === 2, 'level 2 started from its cell');
+});
+
+test('the page hidden during play opens the pause panel and the clock does not jump', async () => {
+  await until((s) => s.state === 'Ingame' && s.allowButton && s.timer.running, 'level 2 in play',
+    20000);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true,
+      get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const before = await dump();
+  await setHidden(true);
+  const hidden = await dump();
+  assert.ok(hidden.panels.pause, 'the pause panel is open while the page is hidden');
+  assert.equal(hidden.timeScale, 0);
+  await page.waitForTimeout(1500);
+  await setHidden(false);
+  await page.waitForTimeout(300);
+  const back = await dump();
+  assert.ok(back.panels.pause);
+  // Only the pause fade's first half ran on the game's clock, however long the page was away.
+  assert.ok(Math.abs(back.timer.timer - before.timer.timer) < 1.0,
+    `timer ${before.timer.timer} -> ${back.timer.timer}`);
+  await touchButton('PauseScript/UnPause');
+  await until((s) => !s.panels.pause && s.timeScale === 1, 'play going on');
+});
+
+test('a landscape screen shows the whole view, centred and as tall as the page', async () => {
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForTimeout(300);
+  const [tl, br] = await page.evaluate(() => [window.tessit.viewToPage(0, 0),
+    window.tessit.viewToPage(640, 1136)]);
+  assert.ok(tl.x >= 0 && tl.y >= -0.5 && br.x <= 844 && br.y <= 390.5, JSON.stringify([tl, br]));
+  assert.ok(Math.abs((br.y - tl.y) - 390) < 1, 'fills the height');
+  assert.ok(Math.abs((tl.x + br.x) / 2 - 422) < 1, 'centred');
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height];
+  });
+  assert.deepEqual(size, [844 * 3, 390 * 3], 'the canvas is drawn at the screen density');
+  // Still played by touch: the pause button answers.
+  await touchButton('InGameScript/Pause');
+  await until((s) => s.panels.pause, 'the pause panel in landscape');
+  assert.deepEqual(problems, []);
+});
