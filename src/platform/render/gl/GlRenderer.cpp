@@ -106,26 +106,25 @@ varying vec2 v_uv;
 void main() { gl_FragColor = texture2D(u_view, v_uv); }
 )";
 
-// The bars around the view: the view blurred (a 5 x 5 spread of linear taps) and dimmed.
-constexpr const char* kBackdropFragment = R"(#version 100
+// The bars around the view: the view shrunk to a few pixels, each the dimmed mean of a 6 x 6
+// spread of taps over its block; stretched over the window with linear filtering it is a
+// wide blur that costs one tap per window pixel.
+constexpr const char* kShrinkFragment = R"(#version 100
 precision mediump float;
 uniform sampler2D u_view;
-uniform vec2 u_step;
+uniform vec2 u_block;
 uniform float u_dim;
 varying vec2 v_uv;
 void main() {
   vec3 sum = vec3(0.0);
-  for (int i = -2; i <= 2; ++i) {
-    for (int j = -2; j <= 2; ++j) {
-      sum += texture2D(u_view, v_uv + vec2(float(i), float(j)) * u_step).rgb;
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) {
+      sum += texture2D(u_view, v_uv + (vec2(float(i), float(j)) - 2.5) / 6.0 * u_block).rgb;
     }
   }
-  gl_FragColor = vec4(sum * (u_dim / 25.0), 1.0);
+  gl_FragColor = vec4(sum * (u_dim / 36.0), 1.0);
 }
 )";
-
-// Spacing of the backdrop's taps, in view pixels.
-constexpr float kBackdropTapSpacing = 14.0F;
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -145,7 +144,7 @@ GlRenderer::GlRenderer(Resources& resources, const GlApi& gl)
       plain_(gl),
       cutout_(gl),
       blit_(gl),
-      backdrop_(gl) {
+      shrink_(gl) {
   const std::uint32_t white = 0xFFFFFFFFU;
   white_.Build(1, 1, &white);
   vertices_.reserve(8192);
@@ -153,6 +152,12 @@ GlRenderer::GlRenderer(Resources& resources, const GlApi& gl)
 }
 
 GlRenderer::~GlRenderer() {
+  if (backdropFbo_ != 0) {
+    gl_.DeleteFramebuffers(1, &backdropFbo_);
+  }
+  if (backdropTexture_ != 0) {
+    gl_.DeleteTextures(1, &backdropTexture_);
+  }
   if (viewFbo_ != 0) {
     gl_.DeleteFramebuffers(1, &viewFbo_);
   }
@@ -181,7 +186,7 @@ bool GlRenderer::Init(std::string* error) {
   if (!plain_.program.Build(kSceneVertex, plain.c_str(), attributes, error) ||
       !cutout_.program.Build(kSceneVertex, cutout.c_str(), attributes, error) ||
       !blit_.Build(kBlitVertex, kBlitFragment, {"a_pos"}, error) ||
-      !backdrop_.Build(kBlitVertex, kBackdropFragment, {"a_pos"}, error)) {
+      !shrink_.Build(kBlitVertex, kShrinkFragment, {"a_pos"}, error)) {
     return false;
   }
   for (SceneProgram* p : {&plain_, &cutout_}) {
@@ -193,11 +198,28 @@ bool GlRenderer::Init(std::string* error) {
   }
   gl_.UseProgram(blit_.id());
   gl_.Uniform1i(blit_.Uniform("u_view"), 0);
-  gl_.UseProgram(backdrop_.id());
-  gl_.Uniform1i(backdrop_.Uniform("u_view"), 0);
-  gl_.Uniform2f(backdrop_.Uniform("u_step"), kBackdropTapSpacing / static_cast<float>(viewWidth_),
-                kBackdropTapSpacing / static_cast<float>(viewHeight_));
-  gl_.Uniform1f(backdrop_.Uniform("u_dim"), backdrop::kDim);
+  gl_.UseProgram(shrink_.id());
+  gl_.Uniform1i(shrink_.Uniform("u_view"), 0);
+  gl_.Uniform2f(shrink_.Uniform("u_block"), 1.0F / backdrop::kWidth, 1.0F / backdrop::kHeight);
+  gl_.Uniform1f(shrink_.Uniform("u_dim"), backdrop::kDim);
+  // The shrunk view for the bars, and its framebuffer.
+  gl_.GenTextures(1, &backdropTexture_);
+  gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, backdrop::kWidth, backdrop::kHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+  gl_.GenFramebuffers(1, &backdropFbo_);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropTexture_,
+                           0);
+  if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    gl_.DeleteFramebuffers(1, &backdropFbo_);
+    backdropFbo_ = 0;  // the bars stay black
+  }
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
 
   gl_.GenTextures(1, &viewTexture_);
   gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
@@ -484,16 +506,23 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   gl_.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
   gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, Offset(0));
   gl_.EnableVertexAttribArray(0);
-  if (backdrop::HasBars(fit, drawableWidth, drawableHeight)) {
-    // The bars: the view blurred and dimmed, covering the window.
+  gl_.UseProgram(blit_.id());
+  if (fillsBars_ && backdropFbo_ != 0 && backdrop::HasBars(fit, drawableWidth, drawableHeight)) {
+    // The bars: the view shrunk and dimmed, then stretched to cover the window.
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
+    gl_.Viewport(0, 0, backdrop::kWidth, backdrop::kHeight);
+    gl_.UseProgram(shrink_.id());
+    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     const backdrop::Rect cover =
         backdrop::Cover(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
     gl_.Viewport(cover.x, (drawableHeight - cover.h) / 2, cover.w, cover.h);
-    gl_.UseProgram(backdrop_.id());
+    gl_.UseProgram(blit_.id());
+    gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
     gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
   }
   gl_.Viewport(fit.x, (drawableHeight - fit.h) / 2, fit.w, fit.h);
-  gl_.UseProgram(blit_.id());
   gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   gl_.DisableVertexAttribArray(0);
 }
