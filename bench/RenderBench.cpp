@@ -330,3 +330,21 @@ void BM_RenderPlayGl(benchmark::State& state) {
 BENCHMARK(BM_RenderPlayGl)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A still home screen: the game's frame step, then the renderer finding nothing new to draw
+// (the cost every frame of a still screen keeps).
+void BM_StillHomeFrame(benchmark::State& state) {
+  bench::HeadlessGame game(7);
+  game.Frames(120);
+  engine::SoftwareRenderer& renderer = game.renderer();
+  renderer.Draw(game.runtime().scene());
+  const bool drawLogic = state.range(0) != 0;
+  for (auto _ : state) {
+    if (drawLogic) {
+      game.Frames(1);
+    }
+    benchmark::DoNotOptimize(renderer.Draw(game.runtime().scene()));
+  }
+  state.SetLabel(drawLogic ? "frame step + unchanged draw" : "unchanged draw only");
+}
+BENCHMARK(BM_StillHomeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -63,115 +63,137 @@ bool ParseCoordinate(std::string_view text, float max, float& out) {
 
 }  // namespace
 
+namespace {
+
+using Words = std::string_view[kMaxArgs + 1];
+
+// One command of the script language: its name, its form as the usage line shows it, how
+// many words may follow it, and how those words fill the command (false with the reason).
+struct CommandForm {
+  std::string_view name;
+  std::string_view usage;
+  std::size_t minArgs;
+  std::size_t maxArgs;
+  ScriptCommand::Kind kind;
+  bool (*read)(const Words& w, std::size_t args, ScriptCommand& out, std::string& why);
+};
+
+std::string Pair(const Words& w) { return std::string(w[1]) + " " + std::string(w[2]); }
+
+bool ReadWait(const Words& w, std::size_t /*args*/, ScriptCommand& out, std::string& why) {
+  long long v = 0;
+  if (!ParseWholeNumber(w[1], 0, 100000000, v)) {
+    why = "wait: '" + std::string(w[1]) + "' is not a number of frames";
+    return false;
+  }
+  out.a = static_cast<int>(v);
+  return true;
+}
+
+bool ReadClick(const Words& w, std::size_t /*args*/, ScriptCommand& out, std::string& why) {
+  const engine::RuntimeConfig& view = engine::runtimeConfig();
+  if (!ParseCoordinate(w[1], static_cast<float>(view.viewWidth), out.x) ||
+      !ParseCoordinate(w[2], static_cast<float>(view.viewHeight), out.y)) {
+    why = "click: " + Pair(w) + " is not a point of the " + std::to_string(view.viewWidth) +
+          " x " + std::to_string(view.viewHeight) + " canvas";
+    return false;
+  }
+  return true;
+}
+
+bool ReadName(const Words& w, std::size_t args, ScriptCommand& out, std::string& /*why*/) {
+  if (args == 1) {
+    out.text = w[1];
+  }
+  return true;
+}
+
+bool ReadPress(const Words& w, std::size_t /*args*/, ScriptCommand& out, std::string& why) {
+  long long r = 0;
+  long long c = 0;
+  if (!ParseWholeNumber(w[1], 0, 9999, r) || !ParseWholeNumber(w[2], 0, 9999, c)) {
+    why = "press: " + Pair(w) + " is not a row and a column";
+    return false;
+  }
+  out.a = static_cast<int>(r);
+  out.b = static_cast<int>(c);
+  return true;
+}
+
+bool ReadKey(const Words& w, std::size_t /*args*/, ScriptCommand& /*out*/, std::string& why) {
+  if (w[1] != "back") {
+    why = "key: unknown key '" + std::string(w[1]) + "' (only back)";
+    return false;
+  }
+  return true;
+}
+
+bool ReadResize(const Words& w, std::size_t /*args*/, ScriptCommand& out, std::string& why) {
+  long long width = 0;
+  long long height = 0;
+  if (!ParseWholeNumber(w[1], 1, 16384, width) || !ParseWholeNumber(w[2], 1, 16384, height)) {
+    why = "resize: " + Pair(w) + " is not a size from 1 to 16384";
+    return false;
+  }
+  out.a = static_cast<int>(width);
+  out.b = static_cast<int>(height);
+  return true;
+}
+
+bool ReadPicture(const Words& w, std::size_t /*args*/, ScriptCommand& out, std::string& why) {
+  if (!HasPngName(w[1])) {
+    why = "screenshot: '" + std::string(w[1]) + "' does not end in .png";
+    return false;
+  }
+  out.text = w[1];
+  return true;
+}
+
+bool ReadNothing(const Words& /*w*/, std::size_t /*args*/, ScriptCommand& /*out*/,
+                 std::string& /*why*/) {
+  return true;
+}
+
+using Kind = ScriptCommand::Kind;
+constexpr CommandForm kCommands[] = {
+    {"wait", "wait N", 1, 1, Kind::Wait, ReadWait},
+    {"click", "click X Y", 2, 2, Kind::Click, ReadClick},
+    {"tap", "tap NAME", 1, 1, Kind::Tap, ReadName},
+    {"press", "press R C", 2, 2, Kind::Press, ReadPress},
+    {"key", "key back", 1, 1, Kind::KeyBack, ReadKey},
+    {"resize", "resize W H", 2, 2, Kind::Resize, ReadResize},
+    {"screenshot", "screenshot FILE.png", 1, 1, Kind::Screenshot, ReadPicture},
+    {"dump", "dump [FILE]", 0, 1, Kind::Dump, ReadName},
+    {"quit", "quit", 0, 0, Kind::Quit, ReadNothing},
+};
+
+}  // namespace
+
 LineParse ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& why) {
   if (!line.empty() && line.back() == '\r') {
     line.remove_suffix(1);
   }
-  std::string_view w[kMaxArgs + 1];
+  Words w;
   bool tooMany = false;
   const std::size_t n = Split(line, w, tooMany);
   if (n == 0 || w[0][0] == '#') {
     return LineParse::Skip;
   }
-  const std::string_view cmd = w[0];
   const std::size_t args = n - 1;
-  const auto fail = [&](std::string reason) {
-    why = std::move(reason);
-    return LineParse::Error;
-  };
-  const auto expect = [&](std::size_t lo, std::size_t hi, std::string_view form) {
-    if (tooMany || args < lo || args > hi) {
-      why = "usage: " + std::string(form);
-      return false;
+  for (const CommandForm& form : kCommands) {
+    if (form.name != w[0]) {
+      continue;
     }
-    return true;
-  };
-  out = ScriptCommand{};
-  long long v1 = 0;
-  long long v2 = 0;
-  if (cmd == "wait") {
-    if (!expect(1, 1, "wait N")) {
+    if (tooMany || args < form.minArgs || args > form.maxArgs) {
+      why = "usage: " + std::string(form.usage);
       return LineParse::Error;
     }
-    if (!ParseWholeNumber(w[1], 0, 100000000, v1)) {
-      return fail("wait: '" + std::string(w[1]) + "' is not a number of frames");
-    }
-    out.kind = ScriptCommand::Kind::Wait;
-    out.a = static_cast<int>(v1);
-  } else if (cmd == "click") {
-    if (!expect(2, 2, "click X Y")) {
-      return LineParse::Error;
-    }
-    const engine::RuntimeConfig& view = engine::runtimeConfig();
-    if (!ParseCoordinate(w[1], static_cast<float>(view.viewWidth), out.x) ||
-        !ParseCoordinate(w[2], static_cast<float>(view.viewHeight), out.y)) {
-      return fail("click: " + std::string(w[1]) + " " + std::string(w[2]) +
-                  " is not a point of the " + std::to_string(view.viewWidth) + " x " +
-                  std::to_string(view.viewHeight) + " canvas");
-    }
-    out.kind = ScriptCommand::Kind::Click;
-  } else if (cmd == "tap") {
-    if (!expect(1, 1, "tap NAME")) {
-      return LineParse::Error;
-    }
-    out.kind = ScriptCommand::Kind::Tap;
-    out.text = w[1];
-  } else if (cmd == "press") {
-    if (!expect(2, 2, "press R C")) {
-      return LineParse::Error;
-    }
-    if (!ParseWholeNumber(w[1], 0, 9999, v1) || !ParseWholeNumber(w[2], 0, 9999, v2)) {
-      return fail("press: " + std::string(w[1]) + " " + std::string(w[2]) +
-                  " is not a row and a column");
-    }
-    out.kind = ScriptCommand::Kind::Press;
-    out.a = static_cast<int>(v1);
-    out.b = static_cast<int>(v2);
-  } else if (cmd == "key") {
-    if (!expect(1, 1, "key back")) {
-      return LineParse::Error;
-    }
-    if (w[1] != "back") {
-      return fail("key: unknown key '" + std::string(w[1]) + "' (only back)");
-    }
-    out.kind = ScriptCommand::Kind::KeyBack;
-  } else if (cmd == "resize") {
-    if (!expect(2, 2, "resize W H")) {
-      return LineParse::Error;
-    }
-    if (!ParseWholeNumber(w[1], 1, 16384, v1) || !ParseWholeNumber(w[2], 1, 16384, v2)) {
-      return fail("resize: " + std::string(w[1]) + " " + std::string(w[2]) +
-                  " is not a size from 1 to 16384");
-    }
-    out.kind = ScriptCommand::Kind::Resize;
-    out.a = static_cast<int>(v1);
-    out.b = static_cast<int>(v2);
-  } else if (cmd == "screenshot") {
-    if (!expect(1, 1, "screenshot FILE.png")) {
-      return LineParse::Error;
-    }
-    if (!HasPngName(w[1])) {
-      return fail("screenshot: '" + std::string(w[1]) + "' does not end in .png");
-    }
-    out.kind = ScriptCommand::Kind::Screenshot;
-    out.text = w[1];
-  } else if (cmd == "dump") {
-    if (!expect(0, 1, "dump [FILE]")) {
-      return LineParse::Error;
-    }
-    out.kind = ScriptCommand::Kind::Dump;
-    if (args == 1) {
-      out.text = w[1];
-    }
-  } else if (cmd == "quit") {
-    if (!expect(0, 0, "quit")) {
-      return LineParse::Error;
-    }
-    out.kind = ScriptCommand::Kind::Quit;
-  } else {
-    return fail("unknown command '" + std::string(cmd) + "'");
+    out = ScriptCommand{};
+    out.kind = form.kind;
+    return form.read(w, args, out, why) ? LineParse::Command : LineParse::Error;
   }
-  return LineParse::Command;
+  why = "unknown command '" + std::string(w[0]) + "'";
+  return LineParse::Error;
 }
 
 bool LoadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {

@@ -429,6 +429,22 @@ bool GamePlaying::CheckIsAvailable() {
   if (listScipt == nullptr) {
     return true;
   }
+  if (AvailabilityScan::Fits(row, col)) {
+    Vec2 first;
+    Vec2 second;
+    if (scan_.Find(map, *listScipt, first, second, tcount)) {
+      HINT_POS0 = first;
+      HINT_POS1 = second;
+      return true;
+    }
+    return tcount == 0;
+  }
+  return CheckIsAvailableByMarks();
+}
+
+// Larger boards, where the runs' length limits can matter: the reach computation from every
+// root, the fast scan from every later cell of the same face.
+bool GamePlaying::CheckIsAvailableByMarks() {
   for (int i = 1; i < row - 1; ++i) {
     for (int j = 1; j < col - 1; ++j) {
       if (!map(i, j)) {
@@ -440,8 +456,8 @@ bool GamePlaying::CheckIsAvailable() {
       const int face = TileAt(Vec2(i, j))->index;
       for (int k = 1; k < row - 1; ++k) {
         for (int l = 1; l < col - 1; ++l) {
-          if ((k > i || l > j) && map(k, l) && CheckShit_Fast(Vec2(k, l), false) &&
-              TileAt(Vec2(k, l))->index == face) {
+          if ((k > i || l > j) && map(k, l) && TileAt(Vec2(k, l))->index == face &&
+              CheckShit_Fast(Vec2(k, l), false)) {
             HINT_POS0 = Vec2(i, j);
             HINT_POS1 = Vec2(k, l);
             return true;

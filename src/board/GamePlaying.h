@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/AvailabilityScan.h"
 #include "board/BoardOutcome.h"
 #include "board/Grid.h"
 #include "board/LPath.h"
@@ -130,6 +131,7 @@ class GamePlaying : public engine::Component {
   [[nodiscard]] bool Inside(int r, int c) const { return r >= 0 && r < row && c >= 0 && c < col; }
 
  private:
+  bool CheckIsAvailableByMarks();
   // Tiles still flying in from the entrance land before the board moves any of them.
   static void LandEntrance();
   // One random redistribution of the live tiles over the occupied cells.
@@ -139,6 +141,7 @@ class GamePlaying : public engine::Component {
   // The tiles raised by the last hint, followed wherever a shift moves them.
   Tessel* hinted0_ = nullptr;
   Tessel* hinted1_ = nullptr;
+  AvailabilityScan scan_;
   std::vector<engine::SceneObject*> liveObjects_;
   std::vector<Tessel*> liveTiles_;
 };

@@ -1,7 +1,9 @@
 #include "effects/EffectControl.h"
 
 #include <cmath>
+#include <utility>
 
+#include "effects/Tween.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -28,14 +30,14 @@ Routine EffectControl::MoveLocal(engine::SceneObject& obj, Point3 to, float dura
                                  Callback0 fn) {
   engine::Transform& tr = obj.transform();
   const Point3 from = tr.localPosition();
-  float elapsed = 0.0F;
-  while (elapsed <= duration && obj.activeSelf()) {
-    tr.setLocalPosition(lerp(from, to, Progress(elapsed, duration)));
-    elapsed += FrameTime();
-    co_await NextFrame{};
-  }
-  tr.setLocalPosition(to);
-  Call(fn);
+  return Tween(
+      duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance,
+      [&tr, from, to](float t) { tr.setLocalPosition(lerp(from, to, t)); },
+      [&obj] { return obj.activeSelf(); },
+      [&tr, to, fn = std::move(fn)] {
+        tr.setLocalPosition(to);
+        Call(fn);
+      });
 }
 
 Routine EffectControl::MoveLocalWaiter(engine::SceneObject& obj, Point3 to, float duration,
@@ -56,47 +58,38 @@ Routine EffectControl::MoveLocalWaiter(engine::SceneObject& obj, Point3 to, floa
 Routine EffectControl::Move(engine::SceneObject& obj, Point3 to, float duration, Callback0 fn) {
   engine::Transform& tr = obj.transform();
   const Point3 from = tr.position();
-  float elapsed = 0.0F;
-  while (elapsed <= duration) {
-    tr.setPosition(lerp(from, to, Progress(elapsed, duration)));
-    elapsed += FrameTime();
-    co_await NextFrame{};
-  }
-  tr.setPosition(to);
-  Call(fn);
+  return Tween(
+      duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance,
+      [&tr, from, to](float t) { tr.setPosition(lerp(from, to, t)); },
+      [&tr, to, fn = std::move(fn)] {
+        tr.setPosition(to);
+        Call(fn);
+      });
 }
 
 Routine EffectControl::MoveAnchor(engine::Transform& rec, Point2 to, float duration, Callback0 fn) {
   const Point2 from = rec.anchoredPosition();
-  float elapsed = 0.0F;
-  while (elapsed <= duration) {
-    elapsed += FrameTime();
-    rec.setAnchoredPosition(lerp(from, to, Progress(elapsed, duration)));
-    co_await NextFrame{};
-  }
-  Call(fn);
+  return Tween(
+      duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite,
+      [&rec, from, to](float t) { rec.setAnchoredPosition(lerp(from, to, t)); },
+      [fn = std::move(fn)] { Call(fn); });
 }
 
 Routine EffectControl::Scale(engine::Transform& trans, Point3 to, float duration, Callback0 fn) {
   const Point3 from = trans.localScale();
-  float elapsed = 0.0F;
-  while (elapsed <= duration) {
-    elapsed += FrameTime();
-    const float t = Progress(elapsed, duration);
-    trans.setLocalScale(lerp(from, to, quartEaseInOut(t < 1.0F ? t : 1.0F)));
-    co_await NextFrame{};
-  }
-  Call(fn);
+  return Tween(
+      duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite,
+      [&trans, from, to](float t) {
+        trans.setLocalScale(lerp(from, to, quartEaseInOut(t < 1.0F ? t : 1.0F)));
+      },
+      [fn = std::move(fn)] { Call(fn); });
 }
 
 Routine EffectControl::FadeOut(engine::Image& image, float duration, Callback0 fn) {
-  float elapsed = 0.0F;
-  while (elapsed <= duration) {
-    elapsed += FrameTime();
-    image.color.a = lerp(1.0F, 0.0F, Progress(elapsed, duration));
-    co_await NextFrame{};
-  }
-  Call(fn);
+  return Tween(
+      duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite,
+      [&image](float t) { image.color.a = lerp(1.0F, 0.0F, t); },
+      [fn = std::move(fn)] { Call(fn); });
 }
 
 Routine EffectControl::DeActive(engine::SceneObject& obj, float duration, Callback0 fn) {
@@ -123,28 +116,23 @@ Routine EffectControl::StartShakeGO(engine::SceneObject& obj, float shakeRange, 
 
 Routine EffectControl::MoveLocalSpecial(engine::SceneObject& obj, Point3 to, float duration) {
   engine::Transform& tr = obj.transform();
-  const Point3 from = tr.localPosition();
-  float elapsed = 0.0F;
-  while (elapsed <= duration) {
+  const float from = tr.localPosition().y;
+  const auto setY = [&tr](float y) {
     const Point3 now = tr.localPosition();
-    tr.setLocalPosition({now.x, lerp(from.y, to.y, Progress(elapsed, duration)), now.z});
-    elapsed += FrameTime();
-    co_await NextFrame{};
-  }
-  const Point3 now = tr.localPosition();
-  tr.setLocalPosition({now.x, to.y, now.z});
+    tr.setLocalPosition({now.x, y, now.z});
+  };
+  return Tween(
+      duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance,
+      [setY, from, to](float t) { setY(lerp(from, to.y, t)); }, [setY, to] { setY(to.y); });
 }
 
 Routine EffectControl::RotateLocalZ(engine::SceneObject& obj, Point3 to, float duration) {
   engine::Transform& tr = obj.transform();
   const Point3 from = tr.localEulerAngles();
-  float elapsed = 0.0F;
-  while (elapsed <= duration) {
-    elapsed += FrameTime();
-    tr.setLocalEulerAngles(lerp(from, to, Progress(elapsed, duration)));
-    co_await NextFrame{};
-  }
-  tr.setLocalEulerAngles(to);
+  return Tween(
+      duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite,
+      [&tr, from, to](float t) { tr.setLocalEulerAngles(lerp(from, to, t)); },
+      [&tr, to] { tr.setLocalEulerAngles(to); });
 }
 
 Routine EffectControl::WaitForRealSeconds(float time) {

@@ -135,6 +135,31 @@ Point3 Camera::ScreenToWorldOrigin(Point2 canvasPoint) const {
   return transform().position() + r.Rotate({vx, vy, -1000.0F});
 }
 
+Matrix4 Camera::WorldToCanvasMatrix(float width, float height) const {
+  const Quat inv = transform().rotation().Inverse();
+  const Point3 pos = transform().position();
+  Matrix4 view;
+  const Point3 cx = inv.Rotate({1, 0, 0});
+  const Point3 cy = inv.Rotate({0, 1, 0});
+  const Point3 cz = inv.Rotate({0, 0, 1});
+  const Point3 t = -inv.Rotate(pos);
+  const float cols[4][3] = {
+      {cx.x, cx.y, cx.z}, {cy.x, cy.y, cy.z}, {cz.x, cz.y, cz.z}, {t.x, t.y, t.z}};
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 3; ++r) {
+      view.m[c * 4 + r] = cols[c][r];
+    }
+  }
+  const float halfH = orthographicSize;
+  const float halfW = orthographicSize * aspect;
+  Matrix4 toCanvas;
+  toCanvas.m[0] = width * 0.5F / halfW;
+  toCanvas.m[5] = -height * 0.5F / halfH;
+  toCanvas.m[12] = width * 0.5F;
+  toCanvas.m[13] = height * 0.5F;
+  return toCanvas * view;
+}
+
 Point3 Camera::WorldToCanvas(Point3 world) const {
   const Quat inv = transform().rotation().Inverse();
   const Point3 v = inv.Rotate(world - transform().position());

@@ -127,6 +127,9 @@ class Camera : public Component {
   [[nodiscard]] Point3 Forward() const;
   // World point to canvas point (x, y) and view depth (z).
   [[nodiscard]] Point3 WorldToCanvas(Point3 world) const;
+  // The same projection as a matrix, onto a picture of width x height pixels, for renderers
+  // composing it with each object's own matrix (its last bits may differ from the point's).
+  [[nodiscard]] Matrix4 WorldToCanvasMatrix(float width, float height) const;
 };
 
 // An axis-aligned box in the object's local space that receives presses.

@@ -259,16 +259,6 @@ TypeAction* Board() {
   return MainObjControl::main != nullptr ? MainObjControl::main->typeAction : nullptr;
 }
 
-void WriteCell(engine::JsonWriter& out, int r, int c) { out.BeginArray().Int(r).Int(c).EndArray(); }
-
-void WriteMark(engine::JsonWriter& out, const std::optional<Vec2>& mark) {
-  if (mark) {
-    WriteCell(out, mark->R, mark->C);
-  } else {
-    out.Null();
-  }
-}
-
 }  // namespace
 
 void PlaceBoardCamera(engine::Camera& camera) {
@@ -346,73 +336,6 @@ void PreloadBoard() {
   MatControl::SetListMat();
   reg->cubeCreater->CreateTessel();
   reg->typeAction->PreLoad();
-}
-
-void WriteBoardDump(engine::JsonWriter& out) {
-  out.Key("board");
-  const TypeAction* board = Board();
-  if (board == nullptr || board->listScipt == nullptr || board->row <= 0) {
-    out.Null();
-    return;
-  }
-  out.BeginObject();
-  out.Key("rows").Int(board->row).Key("cols").Int(board->col);
-  out.Key("faces").BeginArray();
-  for (int r = 0; r < board->row; ++r) {
-    out.BeginArray();
-    for (int c = 0; c < board->col; ++c) {
-      const Tessel* tile = (*board->listScipt)(r, c);
-      out.Int(tile != nullptr && board->map(r, c) ? tile->index : -1);
-    }
-    out.EndArray();
-  }
-  out.EndArray();
-  out.Key("states").BeginArray();
-  for (int r = 0; r < board->row; ++r) {
-    out.BeginArray();
-    for (int c = 0; c < board->col; ++c) {
-      const Tessel* tile = (*board->listScipt)(r, c);
-      out.Int(tile != nullptr ? static_cast<int>(tile->State) : -1);
-    }
-    out.EndArray();
-  }
-  out.EndArray();
-  // Where each live tile shows in the 640 x 1136 view, for tests that touch it like a player.
-  const engine::Camera* cam =
-      board->listTessel != nullptr ? board->gameObject().scene().mainCamera() : nullptr;
-  out.Key("centers").BeginArray();
-  for (int r = 0; r < board->row; ++r) {
-    out.BeginArray();
-    for (int c = 0; c < board->col; ++c) {
-      const engine::SceneObject* tile = cam != nullptr ? (*board->listTessel)(r, c) : nullptr;
-      if (tile != nullptr && tile->activeInHierarchy()) {
-        const engine::Point3 p = cam->WorldToCanvas(tile->transform().position());
-        out.BeginArray().Float(p.x).Float(p.y).EndArray();
-      } else {
-        out.Null();
-      }
-    }
-    out.EndArray();
-  }
-  out.EndArray();
-  out.Key("selected");
-  WriteMark(out, board->pos1);
-  out.Key("hint");
-  if (board->found0 || board->found1) {
-    out.BeginObject().Key("found0");
-    WriteMark(out, board->found0);
-    out.Key("found1");
-    WriteMark(out, board->found1);
-    out.EndObject();
-  } else {
-    out.Null();
-  }
-  out.Key("number").Int(board->number);
-  out.Key("winValue").Int(board->winValue);
-  out.Key("checkType").Int(board->checkType);
-  out.Key("isGameOver").Bool(board->isGameOver);
-  out.Key("isPause").Bool(board->isPause);
-  out.EndObject();
 }
 
 bool PressCell(engine::Runtime& runtime, int r, int c, std::string* why) {

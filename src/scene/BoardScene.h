@@ -1,10 +1,8 @@
 #pragma once
 // The board part of the main scene: the board root with the level builder and the board
 // controller, the background grid, the tile, line and burst templates and the burst pool;
-// plus the board's part of the script interface (dump, press by cell).
+// plus the board's part of the script interface (press by cell).
 #include <string>
-
-#include "platform/Json.h"
 
 namespace engine {
 class Camera;
@@ -39,9 +37,6 @@ BoardSceneParts BuildBoardScene(engine::Scene& scene, engine::Camera& camera,
 // What the main canvas loads on its first frame for the board: face materials, tiles and
 // screen fit, grids and line pieces.
 void PreloadBoard();
-
-// The "board" entry of the script's dump.
-void WriteBoardDump(engine::JsonWriter& out);
 
 // The script's `press R C`: a real press on the tile object sitting in cell R, C now. False,
 // with the reason, when nothing pressable is there.

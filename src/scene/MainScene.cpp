@@ -26,6 +26,7 @@
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "scene/BoardScene.h"
+#include "scene/GameDump.h"
 #include "scene/GameHooks.h"
 #include "scene/GameStatics.h"
 #include "screens/AddSelectItem.h"
@@ -648,61 +649,7 @@ Panels BuildMainCanvas(engine::Scene& scene, const DeploySettings& deploy) {
   return p;
 }
 
-bool Shown(const engine::Component* c) {
-  return c != nullptr && c->gameObject().activeInHierarchy();
-}
-
 }  // namespace
-
-void WriteGameDump(engine::JsonWriter& out) {
-  const MainCanvas* canvas = MainCanvas::mainCanvas;
-  const MainObjControl* reg = MainObjControl::main;
-  out.Key("state").String(MainState::Name(MainState::state));
-  out.Key("allowButton").Bool(MainState::allowButton);
-  out.Key("panels").BeginObject();
-  out.Key("home").Bool(canvas != nullptr && Shown(canvas->startGameScript));
-  out.Key("select").Bool(canvas != nullptr && Shown(canvas->selectLevelScript));
-  out.Key("ingame").Bool(canvas != nullptr && Shown(canvas->inGameScript));
-  out.Key("win").Bool(canvas != nullptr && Shown(canvas->winScript));
-  out.Key("lost").Bool(canvas != nullptr && Shown(canvas->lostScript));
-  out.Key("pause").Bool(canvas != nullptr && Shown(canvas->pauseScript));
-  out.EndObject();
-  WriteBoardDump(out);
-  out.Key("timer");
-  if (reg != nullptr && reg->barScript != nullptr) {
-    const bar& timer = *reg->barScript;
-    out.BeginObject();
-    out.Key("running").Bool(timer.running);
-    out.Key("fill").Float(timer.barImage != nullptr ? timer.barImage->fillAmount : 0.0F);
-    out.Key("timer").Float(timer.timer);
-    out.Key("duration").Float(timer.duration);
-    out.EndObject();
-  } else {
-    out.Null();
-  }
-  out.Key("ingame");
-  if (canvas != nullptr && canvas->inGameScript != nullptr) {
-    out.BeginObject()
-        .Key("findInt")
-        .Int(canvas->inGameScript->findInt)
-        .Key("renewInt")
-        .Int(canvas->inGameScript->renewInt)
-        .EndObject();
-  } else {
-    out.Null();
-  }
-  out.Key("win");
-  if (canvas != nullptr && canvas->winScript != nullptr) {
-    out.BeginObject()
-        .Key("numberStar")
-        .Int(canvas->winScript->numberStar)
-        .Key("allowButton")
-        .Bool(canvas->winScript->allowButton)
-        .EndObject();
-  } else {
-    out.Null();
-  }
-}
 
 GameHooks BuildMainScene(engine::Runtime& runtime) {
   ResetGameStatics();

@@ -5,6 +5,7 @@
 #include "board/BoardWorld.h"
 #include "platform/Json.h"
 #include "platform/Ui.h"
+#include "scene/GameDump.h"
 
 namespace {
 

@@ -290,3 +290,92 @@ TEST(AvailabilityScan, FindsTheFirstLinkedEqualPairInScanOrderOnRandomBoards) {
   EXPECT_GT(available, 100);
   EXPECT_LT(available, 390);
 }
+
+namespace {
+
+struct ScanResult {
+  bool any = false;
+  std::optional<Vec2> first;
+  std::optional<Vec2> second;
+  int roots = 0;
+  bool operator==(const ScanResult&) const = default;
+};
+
+// The scan as first written: the reach computation from every root, then the fast scan from
+// every later occupied cell, the faces compared last.
+ScanResult ScanByMarks(TypeAction& b) {
+  ScanResult out;
+  for (int i = 1; i < b.row - 1; ++i) {
+    for (int j = 1; j < b.col - 1; ++j) {
+      if (!b.map(i, j)) {
+        continue;
+      }
+      ++out.roots;
+      b.ResetShit();
+      b.SetShit(Vec2(i, j), true);
+      for (int k = 1; k < b.row - 1; ++k) {
+        for (int l = 1; l < b.col - 1; ++l) {
+          if ((k > i || l > j) && b.map(k, l) && b.CheckShit_Fast(Vec2(k, l), false) &&
+              b.TileAt(Vec2(k, l))->index == b.TileAt(Vec2(i, j))->index) {
+            out.any = true;
+            out.first = Vec2(i, j);
+            out.second = Vec2(k, l);
+            return out;
+          }
+        }
+      }
+    }
+  }
+  out.any = out.roots == 0;
+  return out;
+}
+
+ScanResult Scan(TypeAction& b) {
+  ScanResult out;
+  out.any = b.CheckIsAvailable();
+  out.first = b.HINT_POS0;
+  out.second = b.HINT_POS1;
+  out.roots = b.tcount;
+  return out;
+}
+
+}  // namespace
+
+// Every board size the bit rows take and some beyond, full to nearly empty, few faces to many
+// (odd face numbers included), and boards played down pair by pair until they are dead.
+TEST(AvailabilityScan, GivesTheSamePairAndRootCountAsTheScanByMarksOnRandomBoards) {
+  std::mt19937 rng(2027);
+  int found = 0;
+  int dead = 0;
+  for (int boardNo = 0; boardNo < 400; ++boardNo) {
+    const int rows = std::uniform_int_distribution<int>(3, 18)(rng);
+    const int cols = std::uniform_int_distribution<int>(3, 17)(rng);
+    FaceBoard s(rows, cols);
+    std::bernoulli_distribution filled(std::uniform_real_distribution<double>(0.2, 1.0)(rng));
+    const int faces = std::uniform_int_distribution<int>(1, 40)(rng);
+    const int base = boardNo % 3 == 0 ? 0 : (boardNo % 3 == 1 ? 60 : -7);
+    std::uniform_int_distribution<int> face(base, base + faces - 1);
+    for (int r = 1; r < rows - 1; ++r) {
+      for (int c = 1; c < cols - 1; ++c) {
+        s.board.map(r, c) = filled(rng);
+        s.tiles(r, c)->index = face(rng);
+      }
+    }
+    SCOPED_TRACE("board " + std::to_string(boardNo));
+    // Played down: each found pair is removed and the scan asked again.
+    for (int step = 0; step < 200; ++step) {
+      const ScanResult want = ScanByMarks(s.board);
+      const ScanResult got = Scan(s.board);
+      ASSERT_EQ(got, want) << "step " << step;
+      if (!want.first) {
+        dead += want.roots > 0 ? 1 : 0;
+        break;
+      }
+      ++found;
+      s.board.map(want.first->R, want.first->C) = false;
+      s.board.map(want.second->R, want.second->C) = false;
+    }
+  }
+  EXPECT_GT(found, 5000);
+  EXPECT_GT(dead, 300);
+}

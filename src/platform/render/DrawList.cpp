@@ -1,6 +1,7 @@
 #include "platform/render/DrawList.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -25,9 +26,10 @@ int DrawList::AddPaint(const Paint& paint) {
   return static_cast<int>(paints_.size()) - 1;
 }
 
-void DrawList::Triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
-                        int paint, int recordSlot, int onlyIfSlot) {
-  Command& cmd = commands_.emplace_back();
+DrawList::Command DrawList::MakeCommand(const RasterVertex& a, const RasterVertex& b,
+                                        const RasterVertex& c, int paint, int recordSlot,
+                                        int onlyIfSlot) {
+  Command cmd;
   cmd.v[0] = a;
   cmd.v[1] = b;
   cmd.v[2] = c;
@@ -36,23 +38,30 @@ void DrawList::Triangle(const RasterVertex& a, const RasterVertex& b, const Rast
   cmd.paint = paint;
   cmd.recordSlot = recordSlot;
   cmd.onlyIfSlot = onlyIfSlot;
+  return cmd;
 }
 
-namespace {
-
-bool SameVertex(const RasterVertex& a, const RasterVertex& b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z && a.u == b.u && a.v == b.v &&
-         a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
-         a.color.a == b.color.a;
+void DrawList::Triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                        int paint, int recordSlot, int onlyIfSlot) {
+  commands_.push_back(MakeCommand(a, b, c, paint, recordSlot, onlyIfSlot));
 }
 
-bool SamePaint(const Paint& a, const Paint& b) {
-  return a.texture == b.texture && a.tint == b.tint && a.vertexColors == b.vertexColors &&
-         a.depth == b.depth && a.opaqueOnly == b.opaqueOnly && a.highlightLook == b.highlightLook &&
-         a.highlight == b.highlight;
+void DrawList::Append(const std::vector<Command>& made, int paint, int firstSlot) {
+  const std::size_t at = commands_.size();
+  commands_.insert(commands_.end(), made.begin(), made.end());
+  for (std::size_t i = at; i < commands_.size(); ++i) {
+    Command& cmd = commands_[i];
+    cmd.paint = paint;
+    if (cmd.recordSlot >= 0) {
+      cmd.recordSlot += firstSlot;
+    }
+    if (cmd.onlyIfSlot >= 0) {
+      cmd.onlyIfSlot += firstSlot;
+    }
+  }
 }
 
-}  // namespace
+namespace {}  // namespace
 
 bool DrawList::operator==(const DrawList& other) const {
   if (clear_ != other.clear_ || depth_ != other.depth_ || slots_ != other.slots_ ||
@@ -60,19 +69,15 @@ bool DrawList::operator==(const DrawList& other) const {
     return false;
   }
   for (std::size_t i = 0; i < paints_.size(); ++i) {
-    if (!SamePaint(paints_[i], other.paints_[i]) || textureIds_[i] != other.textureIds_[i]) {
+    if (!(paints_[i] == other.paints_[i]) || textureIds_[i] != other.textureIds_[i]) {
       return false;
     }
   }
-  for (std::size_t i = 0; i < commands_.size(); ++i) {
-    const Command& a = commands_[i];
-    const Command& b = other.commands_[i];
-    if (a.paint != b.paint || a.recordSlot != b.recordSlot || a.onlyIfSlot != b.onlyIfSlot ||
-        !SameVertex(a.v[0], b.v[0]) || !SameVertex(a.v[1], b.v[1]) || !SameVertex(a.v[2], b.v[2])) {
-      return false;
-    }
-  }
-  return true;
+  // Commands hold floats and ints only, without padding: compared as bytes.
+  static_assert(sizeof(Command) == sizeof(RasterVertex) * 3 + sizeof(float) * 2 + sizeof(int) * 3);
+  static_assert(sizeof(RasterVertex) == sizeof(float) * 9);
+  return commands_.empty() || std::memcmp(commands_.data(), other.commands_.data(),
+                                          commands_.size() * sizeof(Command)) == 0;
 }
 
 void DrawList::Run(Rasterizer& band, std::vector<std::uint8_t>& slots) const {

@@ -31,6 +31,10 @@ class DrawList {
   [[nodiscard]] int slots() const { return slots_; }
   void Triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, int paint,
                 int recordSlot = -1, int onlyIfSlot = -1);
+  static Command MakeCommand(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                             int paint, int recordSlot, int onlyIfSlot);
+  // Triangles made before, now drawn with `paint`; their slots (relative) start at `firstSlot`.
+  void Append(const std::vector<Command>& made, int paint, int firstSlot);
   // Draws the whole list into one band; `slots` is that band's own record.
   void Run(Rasterizer& band, std::vector<std::uint8_t>& slots) const;
 
@@ -38,7 +42,8 @@ class DrawList {
   [[nodiscard]] const std::vector<Paint>& paints() const { return paints_; }
   [[nodiscard]] std::uint32_t clearColor() const { return clear_; }
   [[nodiscard]] bool usesDepth() const { return depth_; }
-  // The same triangles with the same paints and the same texture contents.
+  // The same triangles with the same paints and the same texture contents (compared bit for
+  // bit: a frame equal to the one before draws the same picture).
   [[nodiscard]] bool operator==(const DrawList& other) const;
 
  private:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <iterator>
 
 #include "platform/Render.h"
 #include "platform/Resources.h"
@@ -15,32 +17,6 @@
 namespace engine {
 
 namespace {
-
-// World point to canvas pixels (x, y) and view depth (z), as Camera::WorldToCanvas.
-Matrix4 WorldToCanvas(const Camera& cam, float width, float height) {
-  const Quat inv = cam.transform().rotation().Inverse();
-  const Point3 pos = cam.transform().position();
-  Matrix4 view;
-  const Point3 cx = inv.Rotate({1, 0, 0});
-  const Point3 cy = inv.Rotate({0, 1, 0});
-  const Point3 cz = inv.Rotate({0, 0, 1});
-  const Point3 t = -inv.Rotate(pos);
-  const float cols[4][3] = {
-      {cx.x, cx.y, cx.z}, {cy.x, cy.y, cy.z}, {cz.x, cz.y, cz.z}, {t.x, t.y, t.z}};
-  for (int c = 0; c < 4; ++c) {
-    for (int r = 0; r < 3; ++r) {
-      view.m[c * 4 + r] = cols[c][r];
-    }
-  }
-  const float halfH = cam.orthographicSize;
-  const float halfW = cam.orthographicSize * cam.aspect;
-  Matrix4 toCanvas;
-  toCanvas.m[0] = width * 0.5F / halfW;
-  toCanvas.m[5] = -height * 0.5F / halfH;
-  toCanvas.m[12] = width * 0.5F;
-  toCanvas.m[13] = height * 0.5F;
-  return toCanvas * view;
-}
 
 bool CameraUsable(const Camera* cam) {
   return cam != nullptr && cam->isActiveAndEnabled() && cam->orthographicSize > 0.0F &&
@@ -67,7 +43,20 @@ FrameRecorder::FrameRecorder(Resources& resources, int width, int height)
   order_.reserve(256);
 }
 
+void FrameRecorder::PruneMemos() {
+  // Pieces gone for a while (their renderer destroyed or hidden) are forgotten.
+  constexpr std::uint32_t kKeepFrames = 600;
+  if (frame_ % kKeepFrames != 0) {
+    return;
+  }
+  for (auto it = memos_.begin(); it != memos_.end();) {
+    it = frame_ - it->second.lastFrame > kKeepFrames ? memos_.erase(it) : std::next(it);
+  }
+}
+
 bool FrameRecorder::Record(Scene& scene) {
+  ++frame_;
+  PruneMemos();
   const Camera* cam = scene.mainCamera();
   list_.Begin(cam != nullptr ? pixel::Opaque(cam->background) : pixel::Pack(0, 0, 0, 255));
   const bool withCamera = CameraUsable(cam);
@@ -77,7 +66,7 @@ bool FrameRecorder::Record(Scene& scene) {
   const auto width = static_cast<float>(width_);
   const auto height = static_cast<float>(height_);
   if (withCamera) {
-    const Matrix4 worldToCanvas = WorldToCanvas(*cam, width, height);
+    const Matrix4 worldToCanvas = cam->WorldToCanvasMatrix(width, height);
     for (Canvas* canvas : scene.canvases) {
       if (canvas->mode != Canvas::Mode::World || !canvas->isActiveAndEnabled()) {
         continue;
@@ -107,7 +96,7 @@ bool FrameRecorder::Record(Scene& scene) {
 void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
   list_.UseDepth();
   const Matrix4 worldToCanvas =
-      WorldToCanvas(camera, static_cast<float>(width_), static_cast<float>(height_));
+      camera.WorldToCanvasMatrix(static_cast<float>(width_), static_cast<float>(height_));
   items_.clear();
   const auto& renderers = scene.meshRenderers;
   for (std::size_t i = 0; i < renderers.size(); ++i) {
@@ -123,7 +112,10 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
     item.renderer = r;
     item.order = r->sortingOrder;
     item.index = static_cast<int>(i);
-    item.depth = worldToCanvas.MultiplyPoint(r->transform().position()).z;
+    // The object's world matrix once: its last column is the object's position.
+    const Matrix4 world = r->transform().localToWorld();
+    item.toCanvas = worldToCanvas * world;
+    item.depth = worldToCanvas.MultiplyPoint({world.m[12], world.m[13], world.m[14]}).z;
     Classify(*mat, item);
     items_.push_back(item);
   }
@@ -137,7 +129,7 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
   });
   for (MeshItem& item : items_) {
     if (item.solid) {
-      RecordMesh(item, worldToCanvas, Pass::Solid);
+      RecordMesh(item, Pass::Solid);
     }
   }
   // Then every see-through pixel, far to near, each blended over what lies behind it.
@@ -149,7 +141,7 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
   });
   for (MeshItem& item : items_) {
     if (item.blended) {
-      RecordMesh(item, worldToCanvas, item.solid ? Pass::RestOfSolid : Pass::Blended);
+      RecordMesh(item, item.solid ? Pass::RestOfSolid : Pass::Blended);
     }
   }
   // Overlays last, in scene order, over everything.
@@ -163,7 +155,8 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
     MeshItem item;
     item.renderer = r;
     item.index = static_cast<int>(i);
-    RecordMesh(item, worldToCanvas, Pass::Overlay);
+    item.toCanvas = worldToCanvas * r->transform().localToWorld();
+    RecordMesh(item, Pass::Overlay);
   }
 }
 
@@ -176,7 +169,7 @@ void FrameRecorder::Classify(const Material& mat, MeshItem& item) {
   item.blended = !opaqueColor || (tex != nullptr && !tex->opaque) || look.vertexColors;
 }
 
-void FrameRecorder::RecordMesh(MeshItem& item, const Matrix4& worldToCanvas, Pass pass) {
+void FrameRecorder::RecordMesh(MeshItem& item, Pass pass) {
   const MeshRenderer& renderer = *item.renderer;
   const Mesh& mesh = *renderer.sharedMesh;
   const Material& mat = *renderer.sharedMaterial();
@@ -204,7 +197,45 @@ void FrameRecorder::RecordMesh(MeshItem& item, const Matrix4& worldToCanvas, Pas
   if (pass == Pass::Overlay) {
     paint.depth = DepthTest::None;
   }
-  const Matrix4 m = worldToCanvas * renderer.transform().localToWorld();
+  const Matrix4& m = item.toCanvas;
+  const std::size_t tris = mesh.triangles.size() / 3;
+  // How this pass uses the per-triangle slots of a solid piece with see-through pixels.
+  MeshMemo::Slots slots = MeshMemo::Slots::None;
+  if (pass == Pass::Solid && item.blended) {
+    slots = MeshMemo::Slots::Record;
+  } else if (pass == Pass::RestOfSolid) {
+    slots = item.firstSlot >= 0 ? MeshMemo::Slots::OnlyIf : MeshMemo::Slots::Skip;
+  }
+  // The piece drawn as in the frame before (most of them, most of the time): its triangles
+  // are copied, not transformed and sorted again.
+  MeshMemo& memo = memos_[MemoKey{&renderer, pass}];
+  memo.lastFrame = frame_;
+  const std::uint64_t textureId = paint.texture != nullptr ? paint.texture->id : 0U;
+  if (memo.mesh != &mesh || memo.slots != slots || memo.textureId != textureId ||
+      !(memo.paint == paint) || std::memcmp(memo.m.m, m.m, sizeof m.m) != 0) {
+    memo.mesh = &mesh;
+    memo.slots = slots;
+    memo.textureId = textureId;
+    memo.paint = paint;
+    memo.m = m;
+    TransformMesh(mesh, m, pass, slots, memo.commands);
+  }
+  if (slots == MeshMemo::Slots::Record) {
+    item.firstSlot = list_.slots();
+    for (std::size_t t = 0; t < tris; ++t) {
+      list_.NewSlot();
+    }
+  }
+  const int p = list_.AddPaint(paint);
+  list_.Append(memo.commands, p, item.firstSlot);
+}
+
+void FrameRecorder::TransformMesh(const Mesh& mesh, const Matrix4& m, Pass pass,
+                                  MeshMemo::Slots slots, std::vector<DrawList::Command>& out) {
+  out.clear();
+  if (slots == MeshMemo::Slots::Skip) {
+    return;
+  }
   const std::size_t count = mesh.vertices.size();
   verts_.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -228,9 +259,6 @@ void FrameRecorder::RecordMesh(MeshItem& item, const Matrix4& worldToCanvas, Pas
     if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) {
       continue;
     }
-    if (pass == Pass::RestOfSolid && item.firstSlot < 0) {
-      continue;
-    }
     const float depth = verts_[static_cast<std::size_t>(i0)].z +
                         verts_[static_cast<std::size_t>(i1)].z +
                         verts_[static_cast<std::size_t>(i2)].z;
@@ -245,22 +273,16 @@ void FrameRecorder::RecordMesh(MeshItem& item, const Matrix4& worldToCanvas, Pas
               }
               return x.index < y.index;
             });
-  // Solid pieces with see-through pixels keep a slot per triangle: the second pass redraws
-  // a triangle only in the bands where the first one passed over such pixels.
-  if (pass == Pass::Solid && item.blended) {
-    item.firstSlot = list_.slots();
-    for (std::size_t t = 0; t < tris; ++t) {
-      list_.NewSlot();
-    }
-  }
-  const int p = list_.AddPaint(paint);
+  // Slots are kept relative to the piece's first one (added when appended).
   for (const TriangleDepth& td : order_) {
     const auto t = static_cast<std::size_t>(td.index);
-    const int slot = item.firstSlot >= 0 ? item.firstSlot + td.index : -1;
-    list_.Triangle(verts_[static_cast<std::size_t>(mesh.triangles[t * 3])],
-                   verts_[static_cast<std::size_t>(mesh.triangles[t * 3 + 1])],
-                   verts_[static_cast<std::size_t>(mesh.triangles[t * 3 + 2])], p,
-                   pass == Pass::Solid ? slot : -1, pass == Pass::RestOfSolid ? slot : -1);
+    DrawList::Command cmd =
+        DrawList::MakeCommand(verts_[static_cast<std::size_t>(mesh.triangles[t * 3])],
+                              verts_[static_cast<std::size_t>(mesh.triangles[t * 3 + 1])],
+                              verts_[static_cast<std::size_t>(mesh.triangles[t * 3 + 2])], 0,
+                              slots == MeshMemo::Slots::Record ? td.index : -1,
+                              slots == MeshMemo::Slots::OnlyIf ? td.index : -1);
+    out.push_back(cmd);
   }
 }
 

@@ -8,6 +8,7 @@
 // screen need not be drawn again.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -22,6 +23,7 @@ class Canvas;
 class Image;
 class Material;
 class MeshRenderer;
+struct Mesh;
 class Resources;
 class Scene;
 class Text;
@@ -57,6 +59,7 @@ class FrameRecorder {
     const MeshRenderer* renderer = nullptr;
     int order = 0;
     float depth = 0.0F;  // of the object's position
+    Matrix4 toCanvas;    // object to canvas pixels and view depth
     int index = 0;
     bool solid = false;    // has fully opaque pixels (drawn in the first pass)
     bool blended = false;  // has see-through pixels (drawn in the second pass)
@@ -72,10 +75,34 @@ class FrameRecorder {
     float depth = 0.0F;
     int index = 0;
   };
+  // A piece's triangles for one pass as recorded last, with what they were made from.
+  struct MeshMemo {
+    enum class Slots : std::uint8_t { None, Record, OnlyIf, Skip };
+    const Mesh* mesh = nullptr;
+    Matrix4 m;
+    Paint paint;
+    std::uint64_t textureId = 0;
+    Slots slots = Slots::None;
+    std::uint32_t lastFrame = 0;
+    std::vector<DrawList::Command> commands;  // paint 0, slots relative to the piece's first
+  };
+  struct MemoKey {
+    const MeshRenderer* renderer;
+    Pass pass;
+    bool operator==(const MemoKey&) const = default;
+  };
+  struct MemoHash {
+    std::size_t operator()(const MemoKey& k) const {
+      return std::hash<const void*>{}(k.renderer) ^ static_cast<std::size_t>(k.pass);
+    }
+  };
 
   void RecordMeshes(Scene& scene, const Camera& camera);
   void Classify(const Material& mat, MeshItem& item);
-  void RecordMesh(MeshItem& item, const Matrix4& worldToCanvas, Pass pass);
+  void RecordMesh(MeshItem& item, Pass pass);
+  void TransformMesh(const Mesh& mesh, const Matrix4& m, Pass pass, MeshMemo::Slots slots,
+                     std::vector<DrawList::Command>& out);
+  void PruneMemos();
   void RecordCanvas(Canvas& canvas, const Affine& toPixels);
   void RecordImage(const Image& image, const UiPlacement& place, const Affine& toPixels);
   void RecordLabel(const Text& label, const UiPlacement& place, const Affine& toPixels);
@@ -92,6 +119,8 @@ class FrameRecorder {
   std::vector<MeshItem> items_;
   std::vector<RasterVertex> verts_;
   std::vector<TriangleDepth> order_;
+  std::unordered_map<MemoKey, MeshMemo, MemoHash> memos_;
+  std::uint32_t frame_ = 0;
 };
 
 }  // namespace engine

@@ -35,6 +35,8 @@ struct Paint {
   // A highlight over the texture, as its shader describes it, and the material's value for it.
   const HighlightLook* highlightLook = nullptr;
   float highlight = 0.0F;
+  // Member by member (a texture made again in place keeps its address: compare ids too).
+  bool operator==(const Paint&) const = default;
 };
 
 class Rasterizer {

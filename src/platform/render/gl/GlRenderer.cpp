@@ -25,7 +25,8 @@ constexpr GLenum kDepthStencil = 0x84F9;
 constexpr GLenum kDepthStencilAttachment = 0x821A;
 
 // Everything the scene draws, in one program: the texel (the white one when untextured),
-// the selection highlight over a tile face (a warm glow and a gold border), then the vertex
+// the highlight over a tile face (a glow over it and a rim along its border, in the shader's
+// own colours), then the vertex
 // colour and the tint, premultiplied, as the software rasterizer does.
 constexpr const char* kSceneVertex = R"(#version 100
 attribute vec3 a_pos;
@@ -33,19 +34,25 @@ attribute vec2 a_uv;
 attribute vec4 a_local;
 attribute vec4 a_color;
 attribute vec4 a_tint;
-attribute vec2 a_high;
+attribute vec4 a_high;
+attribute vec4 a_glowColor;
+attribute vec4 a_rimColor;
 uniform vec2 u_view;
 varying vec2 v_uv;
 varying vec4 v_local;
 varying vec4 v_color;
 varying vec4 v_tint;
-varying vec2 v_high;
+varying vec4 v_high;
+varying vec3 v_glowColor;
+varying vec3 v_rimColor;
 void main() {
   v_uv = a_uv;
   v_local = a_local;
   v_color = vec4(a_color.rgb * a_color.a, a_color.a);
   v_tint = a_tint;
   v_high = a_high;
+  v_glowColor = a_glowColor.rgb;
+  v_rimColor = a_rimColor.rgb;
   gl_Position = vec4(a_pos.x * u_view.x - 1.0, 1.0 - a_pos.y * u_view.y, a_pos.z, 1.0);
 }
 )";
@@ -67,16 +74,16 @@ varying vec2 v_uv;
 varying vec4 v_local;
 varying vec4 v_color;
 varying vec4 v_tint;
-varying vec2 v_high;
-const vec3 kGlow = vec3(1.0, 245.0 / 255.0, 170.0 / 255.0);
-const vec3 kRim = vec3(1.0, 190.0 / 255.0, 40.0 / 255.0);
+varying vec4 v_high;  // glow and rim strengths, rim width of the shorter side, on (1) or off
+varying vec3 v_glowColor;
+varying vec3 v_rimColor;
 void main() {
   vec4 c = texture2D(u_atlas, v_uv);
-  if (v_high.x > 0.0) {
-    c = mix(c, vec4(kGlow * c.a, c.a), v_high.x);
+  if (v_high.w > 0.5) {
+    c = mix(c, vec4(v_glowColor * c.a, c.a), v_high.x);
     vec2 edge2 = min(v_local.xy, v_local.zw - v_local.xy);
-    if (min(edge2.x, edge2.y) < 0.1 * min(v_local.z, v_local.w)) {
-      c = mix(c, vec4(kRim * c.a, c.a), v_high.y);
+    if (min(edge2.x, edge2.y) < v_high.z * min(v_local.z, v_local.w)) {
+      c = mix(c, vec4(v_rimColor * c.a, c.a), v_high.y);
     }
   }
   c *= v_color;
@@ -125,6 +132,8 @@ void main() {
   gl_FragColor = vec4(sum * (u_dim / 36.0), 1.0);
 }
 )";
+
+constexpr GLuint kAttributes = 8;  // as many as every ES 2.0 device has
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -179,8 +188,8 @@ bool GlRenderer::Init(std::string* error) {
   if (ready_) {
     return true;
   }
-  const std::vector<const char*> attributes = {"a_pos",   "a_uv",   "a_local",
-                                               "a_color", "a_tint", "a_high"};
+  const std::vector<const char*> attributes = {"a_pos",  "a_uv",   "a_local",     "a_color",
+                                               "a_tint", "a_high", "a_glowColor", "a_rimColor"};
   const std::string plain = std::string("#version 100\n") + kSceneFragment;
   const std::string cutout = std::string("#version 100\n#define CUTOUT 1\n") + kSceneFragment;
   if (!plain_.program.Build(kSceneVertex, plain.c_str(), attributes, error) ||
@@ -388,12 +397,20 @@ void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, M
   }
   float glow = 0.0F;
   float rim = 0.0F;
+  float rimWidth = 0.0F;
+  float highlighted = 0.0F;
+  std::uint32_t glowColor = 0;
+  std::uint32_t rimColor = 0;
   const HighlightLook* look = paint.highlightLook;
   if (textured && look != nullptr && paint.highlight > look->threshold) {
     const float value = std::min(paint.highlight, look->max);
     // In 256ths, as the rasterizer mixes.
     glow = std::floor(std::min(1.0F, value * look->glowGain) * 256.0F) / 256.0F;
     rim = std::floor(std::min(1.0F, value * look->rimGain) * 256.0F) / 256.0F;
+    rimWidth = look->rimWidth;
+    highlighted = 1.0F;
+    glowColor = pixel::Opaque(look->glow);
+    rimColor = pixel::Opaque(look->rim);
   }
   const auto w = static_cast<float>(region.width);
   const auto h = static_cast<float>(region.height);
@@ -415,6 +432,10 @@ void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, M
     v.tint = paint.tint;
     v.glow = glow;
     v.rim = rim;
+    v.rimWidth = rimWidth;
+    v.highlighted = highlighted;
+    v.glowColor = glowColor;
+    v.rimColor = rimColor;
   }
   batches_.back().count += 3;
 }
@@ -446,8 +467,12 @@ void GlRenderer::Submit(std::uint32_t clear) {
   gl_.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
                           Offset(offsetof(Vertex, color)));
   gl_.VertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, Offset(offsetof(Vertex, tint)));
-  gl_.VertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(Vertex, glow)));
-  for (GLuint i = 0; i < 6; ++i) {
+  gl_.VertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(Vertex, glow)));
+  gl_.VertexAttribPointer(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
+                          Offset(offsetof(Vertex, glowColor)));
+  gl_.VertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
+                          Offset(offsetof(Vertex, rimColor)));
+  for (GLuint i = 0; i < kAttributes; ++i) {
     gl_.EnableVertexAttribArray(i);
   }
   gl_.ActiveTexture(GL_TEXTURE0);
@@ -482,7 +507,7 @@ void GlRenderer::Submit(std::uint32_t clear) {
     gl_.DrawArrays(GL_TRIANGLES, b.first, b.count);
     ++drawCalls_;
   }
-  for (GLuint i = 0; i < 6; ++i) {
+  for (GLuint i = 0; i < kAttributes; ++i) {
     gl_.DisableVertexAttribArray(i);
   }
   gl_.Disable(GL_DEPTH_TEST);

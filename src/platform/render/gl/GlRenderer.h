@@ -52,12 +52,16 @@ class GlRenderer : public Renderer {
 
  private:
   struct Vertex {
-    float x, y, z;         // view pixels, depth in -1 .. 1
-    float s, t;            // atlas page
-    float lx, ly, lw, lh;  // texel of the level and the level's size (for the rim)
-    std::uint32_t color;   // straight vertex colour, RGBA8
-    std::uint32_t tint;    // premultiplied, RGBA8
-    float glow, rim;       // highlight strengths, 0 .. 1
+    float x, y, z;            // view pixels, depth in -1 .. 1
+    float s, t;               // atlas page
+    float lx, ly, lw, lh;     // texel of the level and the level's size (for the rim)
+    std::uint32_t color;      // straight vertex colour, RGBA8
+    std::uint32_t tint;       // premultiplied, RGBA8
+    float glow, rim;          // highlight strengths, 0 .. 1
+    float rimWidth;           // of the level's shorter side
+    float highlighted;        // 1: the highlight applies
+    std::uint32_t glowColor;  // opaque RGBA8
+    std::uint32_t rimColor;
   };
   enum class Mode : std::uint8_t {
     Plain,         // no depth test, blended (interface, overlays)
