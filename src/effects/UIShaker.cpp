@@ -1,6 +1,7 @@
 #include "effects/UIShaker.h"
 
 #include "effects/EffectControl.h"
+#include "effects/Tween.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
 
@@ -43,12 +44,9 @@ void UIShaker::ShakeVibrate(float newDuration, float newFromAngle, float newToAn
 void UIShaker::SetAngle(float degrees) { transform().setLocalEulerAngles({0.0F, 0.0F, degrees}); }
 
 engine::Routine UIShaker::Swing(float from, float to, float time) {
-  float counter = 0.0F;
-  while (counter <= time) {
-    counter += engine::time().deltaTime();
-    SetAngle(engine::lerp(from, to, EffectControl::Progress(counter, time)));
-    co_await engine::NextFrame{};
-  }
+  return Tween(
+      time, TweenClock::Scaled, TweenOrder::AdvanceThenWrite,
+      [this, from, to](float t) { SetAngle(engine::lerp(from, to, t)); }, [] {});
 }
 
 engine::Routine UIShaker::StartRotate() {

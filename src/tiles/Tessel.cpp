@@ -1,6 +1,7 @@
 #include "tiles/Tessel.h"
 
 #include "board/TypeAction.h"
+#include "effects/Tween.h"
 #include "level/MatControl.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
@@ -152,16 +153,15 @@ engine::Routine Tessel::StartMoveUp(bool isFind) {
 
 engine::Routine Tessel::StartMoveDown() {
   isMoveDown = true;
-  float elapsed = 0.0F;
-  const engine::Point3 from = transform().position();
-  while (elapsed <= duration) {
-    SetHeight(engine::lerp(from.y, toDown, Fraction(elapsed, duration)));
-    elapsed += engine::time().deltaTime();
-    co_await engine::NextFrame{};
-  }
-  SetHeight(toDown);
-  State = state::free;
-  isMoveDown = false;
+  const float from = transform().position().y;
+  return Tween(
+      duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance,
+      [this, from](float t) { SetHeight(engine::lerp(from, toDown, t)); },
+      [this] {
+        SetHeight(toDown);
+        State = state::free;
+        isMoveDown = false;
+      });
 }
 
 engine::Routine Tessel::StartSelectedColor() {

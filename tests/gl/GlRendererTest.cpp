@@ -192,3 +192,57 @@ TEST_F(GlRendererTest, AStillScreenIsNotDrawnAgainAndAChangeIs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlRendererTest, AViewDrawnAtTwiceTheSizeIsTheSamePictureSharper) {
+  game().TapAndSettle("StartGameScript/StartPlayGame");
+  ASSERT_TRUE(game().Tap("SelectLevelScript/1"));
+  game().Frames(GameDriver::kSettle);
+  game().WaitForInput();
+  ASSERT_TRUE(gl().Draw(game().scene()));
+  engine::Framebuffer normal;
+  gl().ReadPixels(normal);
+
+  gl().SetResolution(2 * normal.width, 2 * normal.height);
+  ASSERT_TRUE(gl().Draw(game().scene())) << "a new size draws again";
+  engine::Framebuffer twice;
+  gl().ReadPixels(twice);
+  ASSERT_EQ(twice.width, 2 * normal.width);
+  ASSERT_EQ(twice.height, 2 * normal.height);
+  // Each 2 x 2 block averaged back down: the same picture, board, interface and text in place.
+  engine::Framebuffer down;
+  down.width = normal.width;
+  down.height = normal.height;
+  down.pixels.resize(normal.pixels.size());
+  for (int y = 0; y < down.height; ++y) {
+    for (int x = 0; x < down.width; ++x) {
+      std::uint32_t sum[4] = {0, 0, 0, 0};
+      for (int k = 0; k < 4; ++k) {
+        const std::uint32_t p =
+            twice.pixels[static_cast<std::size_t>((2 * y + k / 2) * twice.width + 2 * x + k % 2)];
+        for (int c = 0; c < 4; ++c) {
+          sum[c] += (p >> (8U * static_cast<unsigned>(c))) & 0xFFU;
+        }
+      }
+      std::uint32_t out = 0;
+      for (int c = 0; c < 4; ++c) {
+        out |= ((sum[c] + 2U) / 4U) << (8U * static_cast<unsigned>(c));
+      }
+      down.pixels[static_cast<std::size_t>(y * down.width + x)] = out;
+    }
+  }
+  // Edges and glyphs drawn over four times the pixels differ where they cut through a pixel;
+  // anything drawn out of place would differ by far more.
+  const Difference d = Compare(normal, down, nullptr);
+  EXPECT_LE(d.mean, 2.5);
+  EXPECT_LE(d.shareFarOff, 0.05);
+
+  gl().SetResolution(normal.width, normal.height);
+  ASSERT_TRUE(gl().Draw(game().scene()));
+  engine::Framebuffer again;
+  gl().ReadPixels(again);
+  EXPECT_EQ(again.pixels, normal.pixels) << "back at the view's size, the same picture";
+}
+
+}  // namespace

@@ -63,6 +63,27 @@ void DrawList::Append(const std::vector<Command>& made, int paint, int firstSlot
 
 namespace {}  // namespace
 
+void DrawList::Append(const DrawList& other) {
+  const auto paintBase = static_cast<int>(paints_.size());
+  const int slotBase = slots_;
+  paints_.insert(paints_.end(), other.paints_.begin(), other.paints_.end());
+  textureIds_.insert(textureIds_.end(), other.textureIds_.begin(), other.textureIds_.end());
+  const std::size_t at = commands_.size();
+  commands_.insert(commands_.end(), other.commands_.begin(), other.commands_.end());
+  for (std::size_t i = at; i < commands_.size(); ++i) {
+    Command& cmd = commands_[i];
+    cmd.paint += paintBase;
+    if (cmd.recordSlot >= 0) {
+      cmd.recordSlot += slotBase;
+    }
+    if (cmd.onlyIfSlot >= 0) {
+      cmd.onlyIfSlot += slotBase;
+    }
+  }
+  slots_ += other.slots_;
+  depth_ = depth_ || other.depth_;
+}
+
 bool DrawList::operator==(const DrawList& other) const {
   if (clear_ != other.clear_ || depth_ != other.depth_ || slots_ != other.slots_ ||
       commands_.size() != other.commands_.size() || paints_.size() != other.paints_.size()) {

@@ -35,6 +35,8 @@ class DrawList {
                              int paint, int recordSlot, int onlyIfSlot);
   // Triangles made before, now drawn with `paint`; their slots (relative) start at `firstSlot`.
   void Append(const std::vector<Command>& made, int paint, int firstSlot);
+  // Every paint and triangle of `other` after this list's own.
+  void Append(const DrawList& other);
   // Draws the whole list into one band; `slots` is that band's own record.
   void Run(Rasterizer& band, std::vector<std::uint8_t>& slots) const;
 

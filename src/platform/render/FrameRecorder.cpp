@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 
 #include "platform/Render.h"
 #include "platform/Resources.h"
+#include "platform/RuntimeConfig.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
@@ -43,22 +43,13 @@ FrameRecorder::FrameRecorder(Resources& resources, int width, int height)
   order_.reserve(256);
 }
 
-void FrameRecorder::PruneMemos() {
-  // Pieces gone for a while (their renderer destroyed or hidden) are forgotten.
-  constexpr std::uint32_t kKeepFrames = 600;
-  if (frame_ % kKeepFrames != 0) {
-    return;
-  }
-  for (auto it = memos_.begin(); it != memos_.end();) {
-    it = frame_ - it->second.lastFrame > kKeepFrames ? memos_.erase(it) : std::next(it);
-  }
-}
-
 bool FrameRecorder::Record(Scene& scene) {
-  ++frame_;
-  PruneMemos();
   const Camera* cam = scene.mainCamera();
-  list_.Begin(cam != nullptr ? pixel::Opaque(cam->background) : pixel::Pack(0, 0, 0, 255));
+  const std::uint32_t clear =
+      cam != nullptr ? pixel::Opaque(cam->background) : pixel::Pack(0, 0, 0, 255);
+  pieces_.clear();
+  slotCount_ = 0;
+  ui_.Begin(clear);
   const bool withCamera = CameraUsable(cam);
   if (withCamera) {
     RecordMeshes(scene, *cam);
@@ -78,27 +69,52 @@ bool FrameRecorder::Record(Scene& scene) {
       RecordCanvas(*canvas, Affine{ex.x, ex.y, ey.x, ey.y, o.x, o.y});
     }
   }
-  // Screen canvases: origin at the centre, y up.
-  const Affine screen{1.0F, 0.0F, 0.0F, -1.0F, width * 0.5F, height * 0.5F};
+  // Screen canvases: origin at the centre, y up, the configured view scaled to the frame.
+  const int viewWidth = runtimeConfig().viewWidth;
+  const float s = viewWidth > 0 ? width / static_cast<float>(viewWidth) : 1.0F;
+  const Affine screen{s, 0.0F, 0.0F, -s, width * 0.5F, height * 0.5F};
   for (Canvas* canvas : scene.canvases) {
     if (canvas->mode == Canvas::Mode::Screen && canvas->isActiveAndEnabled()) {
       RecordCanvas(*canvas, screen);
     }
   }
-  if (recorded_ && list_ == current_) {
+  // The meshes are the same when every piece comes from the same memo, made no later.
+  if (recorded_ && clear == lastClear_ && withCamera == lastDepth_ && pieces_ == lastPieces_ &&
+      ui_ == lastUi_) {
     return false;
   }
-  std::swap(list_, current_);
+  current_.Begin(clear);
+  if (withCamera) {
+    current_.UseDepth();
+  }
+  for (const Piece& piece : pieces_) {
+    const MeshMemo& memo = memos_[static_cast<std::size_t>(piece.memo)];
+    if (memo.slots == MeshMemo::Slots::Record) {
+      for (int t = 0; t < memo.triangles; ++t) {
+        current_.NewSlot();
+      }
+    }
+    const int p = current_.AddPaint(memo.paint);
+    current_.Append(memo.commands, p, piece.firstSlot);
+  }
+  current_.Append(ui_);
+  std::swap(pieces_, lastPieces_);
+  std::swap(ui_, lastUi_);
+  lastClear_ = clear;
+  lastDepth_ = withCamera;
   recorded_ = true;
   return true;
 }
 
 void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
-  list_.UseDepth();
   const Matrix4 worldToCanvas =
       camera.WorldToCanvasMatrix(static_cast<float>(width_), static_cast<float>(height_));
   items_.clear();
   const auto& renderers = scene.meshRenderers;
+  // Two memos a renderer: its first pass (opaque, or overlay) and its second.
+  if (memos_.size() < renderers.size() * 2) {
+    memos_.resize(renderers.size() * 2);
+  }
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     const MeshRenderer* r = renderers[i];
     const Material* mat = r->sharedMaterial();
@@ -208,11 +224,17 @@ void FrameRecorder::RecordMesh(MeshItem& item, Pass pass) {
   }
   // The piece drawn as in the frame before (most of them, most of the time): its triangles
   // are copied, not transformed and sorted again.
-  MeshMemo& memo = memos_[MemoKey{&renderer, pass}];
-  memo.lastFrame = frame_;
+  const bool second = pass == Pass::RestOfSolid || pass == Pass::Blended;
+  const int index = item.index * 2 + (second ? 1 : 0);
+  MeshMemo& memo = memos_[static_cast<std::size_t>(index)];
   const std::uint64_t textureId = paint.texture != nullptr ? paint.texture->id : 0U;
-  if (memo.mesh != &mesh || memo.slots != slots || memo.textureId != textureId ||
-      !(memo.paint == paint) || std::memcmp(memo.m.m, m.m, sizeof m.m) != 0) {
+  if (memo.renderer != &renderer || memo.pass != pass || memo.mesh != &mesh ||
+      memo.slots != slots || memo.textureId != textureId || !(memo.paint == paint) ||
+      std::memcmp(memo.m.m, m.m, sizeof m.m) != 0) {
+    memo.renderer = &renderer;
+    memo.pass = pass;
+    memo.triangles = static_cast<int>(tris);
+    ++memo.version;
     memo.mesh = &mesh;
     memo.slots = slots;
     memo.textureId = textureId;
@@ -221,13 +243,10 @@ void FrameRecorder::RecordMesh(MeshItem& item, Pass pass) {
     TransformMesh(mesh, m, pass, slots, memo.commands);
   }
   if (slots == MeshMemo::Slots::Record) {
-    item.firstSlot = list_.slots();
-    for (std::size_t t = 0; t < tris; ++t) {
-      list_.NewSlot();
-    }
+    item.firstSlot = slotCount_;
+    slotCount_ += static_cast<int>(tris);
   }
-  const int p = list_.AddPaint(paint);
-  list_.Append(memo.commands, p, item.firstSlot);
+  pieces_.push_back({index, memo.version, item.firstSlot});
 }
 
 void FrameRecorder::TransformMesh(const Mesh& mesh, const Matrix4& m, Pass pass,
@@ -399,9 +418,9 @@ void FrameRecorder::RecordQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uvL
     q[i].u = uvs[i].x;
     q[i].v = uvs[i].y;
   }
-  const int p = list_.AddPaint(paint);
-  list_.Triangle(q[0], q[1], q[2], p);
-  list_.Triangle(q[0], q[2], q[3], p);
+  const int p = ui_.AddPaint(paint);
+  ui_.Triangle(q[0], q[1], q[2], p);
+  ui_.Triangle(q[0], q[2], q[3], p);
 }
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 // screen need not be drawn again.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -38,6 +37,13 @@ class FrameRecorder {
   bool Record(Scene& scene);
   // The next frame counts as changed whatever it shows.
   void Invalidate() { recorded_ = false; }
+  // Records into a frame of another size: the view scaled uniformly into it, interface and
+  // text included, so a frame at a screen's density is as sharp as the screen.
+  void Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    recorded_ = false;
+  }
   // The frame recorded last.
   [[nodiscard]] const DrawList& list() const { return current_; }
 
@@ -78,23 +84,23 @@ class FrameRecorder {
   // A piece's triangles for one pass as recorded last, with what they were made from.
   struct MeshMemo {
     enum class Slots : std::uint8_t { None, Record, OnlyIf, Skip };
+    const MeshRenderer* renderer = nullptr;
+    Pass pass = Pass::Solid;
     const Mesh* mesh = nullptr;
     Matrix4 m;
     Paint paint;
     std::uint64_t textureId = 0;
     Slots slots = Slots::None;
-    std::uint32_t lastFrame = 0;
+    int triangles = 0;                        // of the mesh (slots taken when recording them)
+    std::uint32_t version = 0;                // made again: one more
     std::vector<DrawList::Command> commands;  // paint 0, slots relative to the piece's first
   };
-  struct MemoKey {
-    const MeshRenderer* renderer;
-    Pass pass;
-    bool operator==(const MemoKey&) const = default;
-  };
-  struct MemoHash {
-    std::size_t operator()(const MemoKey& k) const {
-      return std::hash<const void*>{}(k.renderer) ^ static_cast<std::size_t>(k.pass);
-    }
+  // One piece of the frame's meshes, in drawing order.
+  struct Piece {
+    int memo = 0;
+    std::uint32_t version = 0;
+    int firstSlot = -1;
+    bool operator==(const Piece&) const = default;
   };
 
   void RecordMeshes(Scene& scene, const Camera& camera);
@@ -102,7 +108,7 @@ class FrameRecorder {
   void RecordMesh(MeshItem& item, Pass pass);
   void TransformMesh(const Mesh& mesh, const Matrix4& m, Pass pass, MeshMemo::Slots slots,
                      std::vector<DrawList::Command>& out);
-  void PruneMemos();
+
   void RecordCanvas(Canvas& canvas, const Affine& toPixels);
   void RecordImage(const Image& image, const UiPlacement& place, const Affine& toPixels);
   void RecordLabel(const Text& label, const UiPlacement& place, const Affine& toPixels);
@@ -111,16 +117,21 @@ class FrameRecorder {
 
   int width_;
   int height_;
-  DrawList list_;     // being recorded
-  DrawList current_;  // recorded last
+  DrawList current_;  // recorded last: the meshes, then the canvases
   bool recorded_ = false;
   TextureCache textures_;
   TextCache text_;
   std::vector<MeshItem> items_;
   std::vector<RasterVertex> verts_;
   std::vector<TriangleDepth> order_;
-  std::unordered_map<MemoKey, MeshMemo, MemoHash> memos_;
-  std::uint32_t frame_ = 0;
+  std::vector<MeshMemo> memos_;  // two a renderer, by its place in the scene's list
+  std::vector<Piece> pieces_;    // this frame's
+  std::vector<Piece> lastPieces_;
+  int slotCount_ = 0;
+  DrawList ui_;  // this frame's canvases
+  DrawList lastUi_;
+  std::uint32_t lastClear_ = 0;
+  bool lastDepth_ = false;
 };
 
 }  // namespace engine

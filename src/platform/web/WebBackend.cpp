@@ -165,7 +165,12 @@ void WebBackend::FollowCanvasSize() {
   }
   const float devicePerCss =
       cssWidth > 0.0 ? static_cast<float>(width / cssWidth) : static_cast<float>(ratio);
-  box_ = WebLetterbox::Fit(width, height, devicePerCss);
+  const WebLetterbox box = WebLetterbox::Fit(width, height, devicePerCss);
+  if (view_ != nullptr && (box.width != box_.width || box.height != box_.height || !fitted_)) {
+    view_->Fit(box);
+    fitted_ = true;
+  }
+  box_ = box;
 }
 
 bool WebBackend::Poll(Input& input, std::vector<WindowEvent>& events) {

@@ -91,6 +91,7 @@ class WebBackend : public Backend {
   double last_ = -1.0;
   double drawMs_ = 0.0;
   bool hidden_ = false;
+  bool fitted_ = false;  // the view knows the letterbox's size
   bool touchActive_ = false;
   long touchId_ = -1;
 };

@@ -27,6 +27,8 @@ class GlView : public WebView {
     return gl_.Init(error);
   }
   Renderer& renderer() override { return gl_; }
+  // Drawn at the screen's density, so lines and text are as sharp as the screen.
+  void Fit(const WebLetterbox& box) override { gl_.SetResolution(box.width, box.height); }
 
   void Show(const WebLetterbox& box, int drawableWidth, int drawableHeight) override {
     gl_.Present(drawableWidth, drawableHeight);

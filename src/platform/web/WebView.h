@@ -16,6 +16,8 @@ class WebView {
  public:
   virtual ~WebView() = default;
   virtual Renderer& renderer() = 0;
+  // The letterbox changed: a view that can draws at its size in device pixels from now on.
+  virtual void Fit(const WebLetterbox& /*box*/) {}
   // Shows the last drawn view in the letterbox of a canvas of that many device pixels.
   virtual void Show(const WebLetterbox& box, int drawableWidth, int drawableHeight) = 0;
 

@@ -261,6 +261,7 @@ bool GlRenderer::Init(std::string* error) {
     gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, f.attachment, GL_RENDERBUFFER, viewDepth_);
     if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
       complete = true;
+      depthFormat_ = f.format;
       break;
     }
     gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, f.attachment, GL_RENDERBUFFER, 0);
@@ -550,6 +551,28 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   gl_.Viewport(fit.x, (drawableHeight - fit.h) / 2, fit.w, fit.h);
   gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   gl_.DisableVertexAttribArray(0);
+}
+
+void GlRenderer::SetResolution(int width, int height) {
+  if (width <= 0 || height <= 0 || (width == viewWidth_ && height == viewHeight_)) {
+    return;
+  }
+  viewWidth_ = width;
+  viewHeight_ = height;
+  recorder_.Resize(width, height);
+  if (!ready_) {
+    return;
+  }
+  for (SceneProgram* p : {&plain_, &cutout_}) {
+    gl_.UseProgram(p->program.id());
+    gl_.Uniform2f(p->program.Uniform("u_view"), 2.0F / static_cast<float>(viewWidth_),
+                  2.0F / static_cast<float>(viewHeight_));
+  }
+  gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, viewWidth_, viewHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+  gl_.BindRenderbuffer(GL_RENDERBUFFER, viewDepth_);
+  gl_.RenderbufferStorage(GL_RENDERBUFFER, depthFormat_, viewWidth_, viewHeight_);
 }
 
 void GlRenderer::ReadPixels(Framebuffer& out) {

@@ -44,6 +44,9 @@ class GlRenderer : public Renderer {
   // Whether Present fills the bars around the view with the view blurred and dimmed (see
   // render/Backdrop.h); a page that shows its own background there turns it off.
   void setFillsBars(bool on) { fillsBars_ = on; }
+  // Draws the view into a framebuffer of w x h pixels (of about the view's shape) from now
+  // on: the size it shows at on a dense screen. Until called, the configured view size.
+  void SetResolution(int width, int height);
   // The view as last drawn, row 0 at the top.
   void ReadPixels(Framebuffer& out);
   // Draw calls of the last frame drawn (Present not counted).
@@ -87,8 +90,9 @@ class GlRenderer : public Renderer {
   void Submit(std::uint32_t clear);
 
   const GlApi& gl_;
-  int viewWidth_;  // the configured view
+  int viewWidth_;  // the view framebuffer's size: the configured view unless set
   int viewHeight_;
+  GLenum depthFormat_ = 0;
   FrameRecorder recorder_;
   GlAtlas atlas_;
   SceneProgram plain_;
