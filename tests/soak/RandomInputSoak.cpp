@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/GameConfig.h"
 #include "e2e/RandomRun.h"
+#include "scene/GameStatics.h"
 
 namespace {
 
@@ -32,7 +34,10 @@ TEST(RandomInputSoak, AMillionFramesOfRandomInputKeepEveryInvariant) {
 
 }  // namespace
 
+// The test programs' own start-up: the game's configuration and fresh statics.
 int main(int argc, char** argv) {
+  UseGameConfig();
+  ResetGameStatics();
   testing::InitGoogleTest(&argc, argv);
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view flag = argv[i];
