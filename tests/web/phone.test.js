@@ -195,3 +195,46 @@ test('a landscape screen shows the whole view, centred and as tall as the page',
   await until((s) => s.panels.pause, 'the pause panel in landscape');
   assert.deepEqual(problems, []);
 });
+
+test('a damaged entry starts from its default and a refused storage is logged once', async () => {
+  const other = await browser.newContext(PHONE);
+  const p = await other.newPage();
+  const lines = [];
+  p.on('console', (m) => lines.push(m.type() + ': ' + m.text()));
+  await p.addInitScript(() => {
+    if (sessionStorage.getItem('seeded') === null) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem('tessit.maxlevel', '7');
+      localStorage.setItem('tessit.star3', '2');
+      localStorage.setItem('tessit.level', 'seven');
+    }
+  });
+  await p.goto('file://' + page_file);
+  await p.waitForFunction(() => window.tessit && window.tessit.firstFrameMs !== null);
+  const d = JSON.parse(await p.evaluate(() => window.tessit.dump()));
+  assert.equal(d.prefs.maxlevel, 7);
+  assert.equal(d.prefs.star3, 2);
+  assert.notEqual(d.prefs.level, 'seven');
+  assert.equal(lines.filter((l) => l.includes('dropped 1 unreadable')).length, 1, lines.join('\n'));
+
+  // From now on every write is refused, as by a full storage.
+  await p.evaluate(() => {
+    Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  const touch = async (name) => {
+    const s = JSON.parse(await p.evaluate(() => window.tessit.dump()));
+    const at = await p.evaluate(([x, y]) => window.tessit.viewToPage(x, y), s.buttons[name]);
+    await p.touchscreen.tap(at.x, at.y);
+  };
+  await touch('StartGameScript/SoundClick');
+  await p.waitForTimeout(300);
+  await touch('StartGameScript/SoundClick');
+  await p.waitForTimeout(300);
+  await touch('StartGameScript/ContinueClick');
+  await p.waitForFunction(() => JSON.parse(window.tessit.dump()).state === 'Ingame', null,
+    { timeout: 15000 });
+  const refused = lines.filter((l) => l.includes('cannot store progress'));
+  assert.equal(refused.length, 1, lines.join('\n'));
+  assert.ok(!lines.some((l) => l.startsWith('error')), lines.join('\n'));
+  await other.close();
+});
