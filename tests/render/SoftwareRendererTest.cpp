@@ -371,6 +371,47 @@ TEST_F(RendererTest, WorldCanvasStandsInTheWorldOverTheMeshes) {
   EXPECT_EQ(At(Project({1.3F, 0.6F, 0})), kBackground);
 }
 
+// A frame equal to the one before is not drawn again; any change the picture shows is.
+TEST_F(RendererTest, OnlyAChangedFrameIsDrawnAndItShowsTheChange) {
+  auto& mat = NewMaterial("Unlit/Color");
+  mat.SetColor("_Color", {1, 0, 0, 1});
+  engine::MeshRenderer& quad = AddQuad({0, 0, 0}, mat);
+  EXPECT_TRUE(renderer.Draw(scene));
+  EXPECT_FALSE(renderer.Draw(scene));
+  EXPECT_EQ(At(Project({0, 0, 0})), kRed);
+
+  quad.transform().setLocalPosition({1.5F, 0, 0});  // moved
+  EXPECT_TRUE(renderer.Draw(scene));
+  EXPECT_EQ(At(Project({0, 0, 0})), kBackground);
+  EXPECT_EQ(At(Project({2, 0, 0})), kRed);
+  EXPECT_FALSE(renderer.Draw(scene));
+
+  mat.SetColor("_Color", {0, 0, 1, 1});  // new colour, same place
+  EXPECT_TRUE(renderer.Draw(scene));
+  EXPECT_EQ(At(Project({2, 0, 0})), kBlue);
+
+  quad.gameObject().SetActive(false);  // hidden
+  EXPECT_TRUE(renderer.Draw(scene));
+  EXPECT_EQ(At(Project({2, 0, 0})), kBackground);
+
+  quad.gameObject().SetActive(true);
+  engine::SceneObject& canvas = AddCanvas();
+  auto& label = AddElement(canvas).AddComponent<engine::Text>();
+  label.SetText("1");
+  label.fontSize = 40;
+  scene.FinishBuild(canvas);
+  EXPECT_TRUE(renderer.Draw(scene));
+  EXPECT_EQ(At(Project({2, 0, 0})), kBlue);
+  const int one = CountNotBackground(220, 518, 420, 618);
+  EXPECT_FALSE(renderer.Draw(scene));
+  label.SetText("188");  // the same label, a new text
+  EXPECT_TRUE(renderer.Draw(scene));
+  EXPECT_GT(CountNotBackground(220, 518, 420, 618), one);
+
+  renderer.Invalidate();
+  EXPECT_TRUE(renderer.Draw(scene));
+}
+
 TEST_F(RendererTest, TextDrawsInsideItsRectangleAndFollowsChanges) {
   engine::SceneObject& canvas = AddCanvas();
   engine::SceneObject& element = AddElement(canvas);
