@@ -11,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/RuntimeConfig.h"
 #include "platform/Services.h"
+#include "platform/render/Backdrop.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/render/gl/GlApi.h"
@@ -126,6 +127,9 @@ bool SdlBackend::OpenSoftwareView(std::string* error) {
   if (texture_ == nullptr) {
     return fail("cannot create the view texture");
   }
+  // Without it the bars stay black; the game still shows.
+  backdrop_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                backdrop::kWidth, backdrop::kHeight);
   return true;
 }
 
@@ -178,6 +182,10 @@ void SdlBackend::Close() {
   software_.reset();
   CloseGl();
   audio_.reset();
+  if (backdrop_ != nullptr) {
+    SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+  }
   if (texture_ != nullptr) {
     SDL_DestroyTexture(texture_);
     texture_ = nullptr;
@@ -346,12 +354,12 @@ void SdlBackend::Present() {
   }
 }
 
-void SdlBackend::Present(const Framebuffer& frame) {
+bool SdlBackend::Compose(const Framebuffer& frame) {
   const int viewWidth = ViewWidth();
   const int viewHeight = ViewHeight();
   if (renderer_ == nullptr || frame.width != viewWidth || frame.height != viewHeight ||
       frame.pixels.size() != static_cast<std::size_t>(viewWidth) * viewHeight) {
-    return;
+    return false;
   }
   SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), viewWidth * 4);
   int w = viewWidth;
@@ -359,16 +367,39 @@ void SdlBackend::Present(const Framebuffer& frame) {
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
     SDL_GetWindowSize(window_, &w, &h);
   }
-  const Letterbox box = Fit(w, h);
-  SDL_Rect dst;
-  dst.w = static_cast<int>(std::lround(static_cast<float>(viewWidth) * box.scale));
-  dst.h = static_cast<int>(std::lround(static_cast<float>(viewHeight) * box.scale));
-  dst.x = (w - dst.w) / 2;
-  dst.y = (h - dst.h) / 2;
+  const backdrop::Rect fit = backdrop::Fit(viewWidth, viewHeight, w, h);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  if (backdrop_ != nullptr && backdrop::HasBars(fit, w, h)) {
+    // The bars: the view blurred and dimmed, covering the window.
+    backdrop::Shrink(frame, backdropPixels_);
+    SDL_UpdateTexture(backdrop_, nullptr, backdropPixels_.data(), backdrop::kWidth * 4);
+    const backdrop::Rect cover = backdrop::Cover(viewWidth, viewHeight, w, h);
+    const SDL_Rect under{cover.x, cover.y, cover.w, cover.h};
+    SDL_RenderCopy(renderer_, backdrop_, nullptr, &under);
+  }
+  const SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  return true;
+}
+
+void SdlBackend::Present(const Framebuffer& frame) {
+  if (Compose(frame)) {
+    SDL_RenderPresent(renderer_);
+  }
+}
+
+bool SdlBackend::PresentAndRead(const Framebuffer& frame, std::vector<std::uint32_t>& out,
+                                int& width, int& height) {
+  if (!Compose(frame) || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 ||
+      height <= 0) {
+    return false;
+  }
+  out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const bool read =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), width * 4) == 0;
   SDL_RenderPresent(renderer_);
+  return read;
 }
 
 double SdlBackend::Now() const {

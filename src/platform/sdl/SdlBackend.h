@@ -44,7 +44,8 @@ class SdlBackend : public Backend {
   // closed.
   bool Poll(Input& input, std::vector<WindowEvent>& events) override;
   float FrameTime() override;
-  // The renderer's frame scaled uniformly into the window, black bars around it; only a new
+  // The renderer's frame scaled uniformly into the window, the bars around it filled with the
+  // frame blurred and dimmed (see render/Backdrop.h); only a new
   // frame, or the last one again when the window needs it (uncovered, resized).
   void Present() override;
   void WaitForNextFrame(int targetFps) override;
@@ -53,6 +54,10 @@ class SdlBackend : public Backend {
 
   // Shows a frame drawn elsewhere (tests).
   void Present(const Framebuffer& frame);
+  // Present(frame) that also reads back the window's pixels as shown, RGBA8 like a
+  // Framebuffer (tests, without GL); false when they cannot be read.
+  bool PresentAndRead(const Framebuffer& frame, std::vector<std::uint32_t>& out, int& width,
+                      int& height);
   // Seconds since Open, real clock.
   [[nodiscard]] double Now() const;
   // The renderer in use (after StartRenderer, Gl only when its context works).
@@ -65,6 +70,9 @@ class SdlBackend : public Backend {
     float scale = 1.0F;
   };
   [[nodiscard]] static Letterbox Fit(int width, int height);
+  // Draws `frame` letterboxed, the bars filled, into the window's back buffer; false when it
+  // cannot be shown.
+  bool Compose(const Framebuffer& frame);
   [[nodiscard]] Point2 ToCanvas(int windowX, int windowY) const;
   void Close();
   // The window without GL: an SDL renderer and the view texture.
@@ -80,6 +88,8 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* backdrop_ = nullptr;  // the view shrunk, for the bars
+  std::vector<std::uint32_t> backdropPixels_;
   std::unique_ptr<SdlAudio> audio_;
   std::unique_ptr<SoftwareRenderer> software_;
   void* glContext_ = nullptr;  // SDL_GLContext

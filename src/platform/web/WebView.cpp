@@ -22,7 +22,10 @@ class GlView : public WebView {
   GlView(const GlView&) = delete;
   GlView& operator=(const GlView&) = delete;
 
-  bool Init(std::string* error) { return gl_.Init(error); }
+  bool Init(std::string* error) {
+    gl_.setFillsBars(false);  // the page's own background shows there, see Show
+    return gl_.Init(error);
+  }
   Renderer& renderer() override { return gl_; }
   // Drawn at the screen's density, so lines and text are as sharp as the screen.
   void Fit(const WebLetterbox& box) override { gl_.SetResolution(box.width, box.height); }

@@ -10,6 +10,7 @@
 
 #include "platform/Resources.h"
 #include "platform/RuntimeConfig.h"
+#include "platform/render/Backdrop.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/Pixel.h"
 
@@ -112,6 +113,26 @@ varying vec2 v_uv;
 void main() { gl_FragColor = texture2D(u_view, v_uv); }
 )";
 
+// The bars around the view: the view shrunk to a few pixels, each the dimmed mean of a 6 x 6
+// spread of taps over its block; stretched over the window with linear filtering it is a
+// wide blur that costs one tap per window pixel.
+constexpr const char* kShrinkFragment = R"(#version 100
+precision mediump float;
+uniform sampler2D u_view;
+uniform vec2 u_block;
+uniform float u_dim;
+varying vec2 v_uv;
+void main() {
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) {
+      sum += texture2D(u_view, v_uv + (vec2(float(i), float(j)) - 2.5) / 6.0 * u_block).rgb;
+    }
+  }
+  gl_FragColor = vec4(sum * (u_dim / 36.0), 1.0);
+}
+)";
+
 constexpr GLuint kAttributes = 8;  // as many as every ES 2.0 device has
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
@@ -131,7 +152,8 @@ GlRenderer::GlRenderer(Resources& resources, const GlApi& gl)
       atlas_(gl),
       plain_(gl),
       cutout_(gl),
-      blit_(gl) {
+      blit_(gl),
+      shrink_(gl) {
   const std::uint32_t white = 0xFFFFFFFFU;
   white_.Build(1, 1, &white);
   vertices_.reserve(8192);
@@ -139,6 +161,12 @@ GlRenderer::GlRenderer(Resources& resources, const GlApi& gl)
 }
 
 GlRenderer::~GlRenderer() {
+  if (backdropFbo_ != 0) {
+    gl_.DeleteFramebuffers(1, &backdropFbo_);
+  }
+  if (backdropTexture_ != 0) {
+    gl_.DeleteTextures(1, &backdropTexture_);
+  }
   if (viewFbo_ != 0) {
     gl_.DeleteFramebuffers(1, &viewFbo_);
   }
@@ -166,7 +194,8 @@ bool GlRenderer::Init(std::string* error) {
   const std::string cutout = std::string("#version 100\n#define CUTOUT 1\n") + kSceneFragment;
   if (!plain_.program.Build(kSceneVertex, plain.c_str(), attributes, error) ||
       !cutout_.program.Build(kSceneVertex, cutout.c_str(), attributes, error) ||
-      !blit_.Build(kBlitVertex, kBlitFragment, {"a_pos"}, error)) {
+      !blit_.Build(kBlitVertex, kBlitFragment, {"a_pos"}, error) ||
+      !shrink_.Build(kBlitVertex, kShrinkFragment, {"a_pos"}, error)) {
     return false;
   }
   for (SceneProgram* p : {&plain_, &cutout_}) {
@@ -178,6 +207,28 @@ bool GlRenderer::Init(std::string* error) {
   }
   gl_.UseProgram(blit_.id());
   gl_.Uniform1i(blit_.Uniform("u_view"), 0);
+  gl_.UseProgram(shrink_.id());
+  gl_.Uniform1i(shrink_.Uniform("u_view"), 0);
+  gl_.Uniform2f(shrink_.Uniform("u_block"), 1.0F / backdrop::kWidth, 1.0F / backdrop::kHeight);
+  gl_.Uniform1f(shrink_.Uniform("u_dim"), backdrop::kDim);
+  // The shrunk view for the bars, and its framebuffer.
+  gl_.GenTextures(1, &backdropTexture_);
+  gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, backdrop::kWidth, backdrop::kHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+  gl_.GenFramebuffers(1, &backdropFbo_);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropTexture_,
+                           0);
+  if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    gl_.DeleteFramebuffers(1, &backdropFbo_);
+    backdropFbo_ = 0;  // the bars stay black
+  }
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
 
   gl_.GenTextures(1, &viewTexture_);
   gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
@@ -475,17 +526,29 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   gl_.Viewport(0, 0, drawableWidth, drawableHeight);
   gl_.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
   gl_.Clear(GL_COLOR_BUFFER_BIT);
-  const float scale = std::min(static_cast<float>(drawableWidth) / viewWidth_,
-                               static_cast<float>(drawableHeight) / viewHeight_);
-  const auto w = static_cast<int>(std::lround(static_cast<float>(viewWidth_) * scale));
-  const auto h = static_cast<int>(std::lround(static_cast<float>(viewHeight_) * scale));
-  gl_.Viewport((drawableWidth - w) / 2, (drawableHeight - h) / 2, w, h);
-  gl_.UseProgram(blit_.id());
+  const backdrop::Rect fit = backdrop::Fit(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
   gl_.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
   gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, Offset(0));
   gl_.EnableVertexAttribArray(0);
+  gl_.UseProgram(blit_.id());
+  if (fillsBars_ && backdropFbo_ != 0 && backdrop::HasBars(fit, drawableWidth, drawableHeight)) {
+    // The bars: the view shrunk and dimmed, then stretched to cover the window.
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
+    gl_.Viewport(0, 0, backdrop::kWidth, backdrop::kHeight);
+    gl_.UseProgram(shrink_.id());
+    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    const backdrop::Rect cover =
+        backdrop::Cover(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
+    gl_.Viewport(cover.x, (drawableHeight - cover.h) / 2, cover.w, cover.h);
+    gl_.UseProgram(blit_.id());
+    gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
+    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
+  }
+  gl_.Viewport(fit.x, (drawableHeight - fit.h) / 2, fit.w, fit.h);
   gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   gl_.DisableVertexAttribArray(0);
 }

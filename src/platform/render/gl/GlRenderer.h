@@ -39,8 +39,11 @@ class GlRenderer : public Renderer {
   // The next Draw draws, changed or not.
   void Invalidate() override { recorder_.Invalidate(); }
   // Shows the view scaled uniformly into the current window framebuffer (its drawable size in
-  // pixels), black bars around it.
+  // pixels), centred, with the bars around it filled.
   void Present(int drawableWidth, int drawableHeight);
+  // Whether Present fills the bars around the view with the view blurred and dimmed (see
+  // render/Backdrop.h); a page that shows its own background there turns it off.
+  void setFillsBars(bool on) { fillsBars_ = on; }
   // Draws the view into a framebuffer of w x h pixels (of about the view's shape) from now
   // on: the size it shows at on a dense screen. Until called, the configured view size.
   void SetResolution(int width, int height);
@@ -95,9 +98,13 @@ class GlRenderer : public Renderer {
   SceneProgram plain_;
   SceneProgram cutout_;
   GlProgram blit_;
+  GlProgram shrink_;  // the view shrunk for the bars around it
   GLuint viewTexture_ = 0;
   GLuint viewDepth_ = 0;
   GLuint viewFbo_ = 0;
+  GLuint backdropTexture_ = 0;
+  GLuint backdropFbo_ = 0;
+  bool fillsBars_ = true;
   GLuint vertexBuffer_ = 0;
   GLuint quadBuffer_ = 0;
   PreparedTexture white_;

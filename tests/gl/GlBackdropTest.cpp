@@ -1,0 +1,72 @@
+// The GPU renderer's window picture: the view whole and centred, the bars around it filled
+// with the view blurred and dimmed, as the software path fills them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/GameDriver.h"
+#include "gl/GlContext.h"
+#include "platform/render/Backdrop.h"
+#include "platform/render/Framebuffer.h"
+#include "platform/render/gl/GlRenderer.h"
+
+namespace {
+
+constexpr int kWindow = 64;  // the test context's window is 64 x 64
+
+int Sum(std::uint32_t p) {
+  return static_cast<int>((p & 0xFFU) + ((p >> 8U) & 0xFFU) + ((p >> 16U) & 0xFFU));
+}
+
+TEST(GlBackdrop, BarsShowTheViewDimmedAndTheViewStaysWholeAndCentred) {
+  std::string why;
+  GlContext* context = GlContext::Get(&why);
+  if (context == nullptr) {
+    GTEST_SKIP() << "no GL here: " << why;
+  }
+  GameDriver game;
+  engine::GlRenderer gl(*game.runtime().svc().resources, context->gl());
+  ASSERT_TRUE(gl.Init(&why)) << why;
+  game.Frames(60);  // the home screen
+  gl.Draw(game.scene());
+  engine::Framebuffer view;
+  gl.ReadPixels(view);
+  const engine::GlApi& api = context->gl();
+  // A square window and a landscape one (the lower 40 rows of the window).
+  for (const int height : {kWindow, 40}) {
+    SCOPED_TRACE(height);
+    gl.Present(kWindow, height);
+    std::vector<std::uint32_t> shown(static_cast<std::size_t>(kWindow) * height);
+    api.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    api.ReadPixels(0, 0, kWindow, height, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+    const engine::backdrop::Rect fit =
+        engine::backdrop::Fit(view.width, view.height, kWindow, height);
+    ASSERT_GT(fit.x, 1);
+    // Mean brightness of window columns [x0, x1).
+    auto mean = [&](int x0, int x1) {
+      double sum = 0.0;
+      for (int y = 0; y < height; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          sum += Sum(shown[static_cast<std::size_t>(y * kWindow + x)]);
+        }
+      }
+      return sum / ((x1 - x0) * height);
+    };
+    double viewMean = 0.0;
+    for (const std::uint32_t p : view.pixels) {
+      viewMean += Sum(p);
+    }
+    viewMean /= static_cast<double>(view.pixels.size());
+    // The view shows at its own brightness; the bars at a part of it, never black.
+    const double inside = mean(fit.x + 1, fit.x + fit.w - 1);
+    const double bars = mean(0, fit.x);
+    EXPECT_NEAR(inside, viewMean, viewMean * 0.2);
+    EXPECT_GT(bars, viewMean * engine::backdrop::kDim * 0.6);
+    EXPECT_LT(bars, viewMean * engine::backdrop::kDim * 1.4);
+  }
+}
+
+}  // namespace
