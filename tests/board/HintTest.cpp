@@ -188,3 +188,23 @@ TEST_F(Hint, ThePartnerOfAHintedTileTakenByAnotherTileIsLoweredAfterTheBurst) {
     EXPECT_EQ(w.Broken(), "");
   }
 }
+
+// A new hint asked for while the last pair bursts lowers the tile of the old hint it replaces.
+TEST_F(Hint, ANewHintLowersTheOldHintItReplaces) {
+  w.SameFace(1, 1, 1, 12);
+  w.SameFace(8, 1, 8, 12);
+  w.SameFace(1, 5, 1, 6);
+  w.Tile(8, 1)->index = w.Tile(1, 1)->index;
+  w.Tile(8, 12)->index = w.Tile(1, 1)->index;
+  board().Find();
+  ASSERT_EQ(board().found1, Vec2(1, 12));
+  Tessel* q = w.Tile(1, 12);
+  w.Frames(30);
+  w.Press(1, 1);
+  w.Press(8, 1);
+  board().Find();  // the removed pair's cells are empty already: (1, 5) and (1, 6) come first
+  EXPECT_EQ(board().found0, Vec2(1, 5));
+  w.Frames(60);
+  EXPECT_EQ(q->State, Tessel::state::free);
+  EXPECT_FLOAT_EQ(q->transform().position().y, q->toDown);
+}

@@ -238,3 +238,44 @@ test('a damaged entry starts from its default and a refused storage is logged on
   assert.ok(!lines.some((l) => l.startsWith('error')), lines.join('\n'));
   await other.close();
 });
+
+test('home: sound starts with a touch, links open a new tab, exit stays on the home screen',
+  async () => {
+    const other = await browser.newContext(PHONE);
+    const opened = [];
+    await other.route(/^https?:/, (route) => {
+      opened.push(route.request().url());
+      return route.abort();
+    });
+    const p = await other.newPage();
+    const errors = [];
+    p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await p.goto('file://' + page_file);
+    await p.waitForFunction(() => window.tessit && window.tessit.firstFrameMs !== null);
+    const state = async () => JSON.parse(await p.evaluate(() => window.tessit.dump()));
+    const touch = async (name) => {
+      const s = await state();
+      const at = await p.evaluate(([x, y]) => window.tessit.viewToPage(x, y), s.buttons[name]);
+      await p.touchscreen.tap(at.x, at.y);
+    };
+    await p.waitForTimeout(500);
+    await touch('StartGameScript/MoreClick');
+    await p.waitForTimeout(500);
+    assert.equal(await p.evaluate(() => Module.tessitAudio.ctx.state), 'running');
+    await touch('StartGameScript/FbClick');
+    await p.waitForTimeout(800);
+    assert.equal(opened.length, 2, opened.join(' '));
+    assert.match(opened[0], /^https:\/\/play\.google\.com\//);
+    assert.match(opened[1], /^https:\/\/www\.facebook\.com\//);
+    assert.equal(other.pages().length, 3, 'two new tabs beside the game');
+    const before = await state();
+    await p.bringToFront();
+    await touch('StartGameScript/ExitClick');
+    await p.waitForTimeout(800);
+    const after = await state();
+    assert.equal(after.state, 'Home');
+    assert.ok(after.panels.home);
+    assert.ok(after.frame > before.frame, 'the game goes on');
+    assert.deepEqual(errors, []);
+    await other.close();
+  });
