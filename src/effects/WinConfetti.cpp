@@ -10,7 +10,9 @@
 
 namespace {
 constexpr float kTwoPi = 6.2831853F;
-constexpr float kGravity = -900.0F;  // canvas units per second squared
+constexpr float kGravity = 900.0F;   // canvas units per second squared, downwards
+constexpr float kTerminal = 200.0F;  // paper flutters down no faster than this
+constexpr float kDrag = 0.6F;        // seconds for the sideways throw to die away
 constexpr float kFadeShare = 0.7F;   // share of the time after which pieces fade
 
 // A fixed spread per piece, so the shower does not draw on the game's random numbers.
@@ -49,14 +51,19 @@ engine::Routine WinConfetti::Shower() {
       if (piece == nullptr) {
         continue;
       }
-      // Thrown up and out from above the card, then falling and spinning.
+      // Thrown up and out from above the card, then fluttering down, spinning.
       const float angle = kTwoPi * (0.08F + 0.34F * Spread(k, 1U));
       const float speed = 300.0F + 360.0F * Spread(k, 2U);
       const float delay = 0.25F * Spread(k, 3U);
       const float s = t > delay ? t - delay : 0.0F;
       const float side = k % 2 == 0 ? 1.0F : -1.0F;
-      const float x = side * std::cos(angle) * speed * s;
-      const float y = fromY + std::sin(angle) * speed * s + 0.5F * kGravity * s * s;
+      const float x = side * std::cos(angle) * speed * kDrag * (1.0F - std::exp(-s / kDrag));
+      // Up and slowing, then falling until it flutters at its terminal speed.
+      const float up = std::sin(angle) * speed;
+      const float turn = (up + kTerminal) / kGravity;
+      const float y =
+          s < turn ? fromY + up * s - 0.5F * kGravity * s * s
+                   : fromY + up * turn - 0.5F * kGravity * turn * turn - kTerminal * (s - turn);
       engine::Transform& tr = piece->transform();
       tr.setAnchoredPosition({x, y});
       tr.setLocalEulerAngles({0.0F, 0.0F, side * (200.0F + 400.0F * Spread(k, 4U)) * s});

@@ -18,7 +18,7 @@ class WinConfetti : public engine::Component {
   float delay = 0.0F;  // scene: from the panel showing to the card landing, seconds
   float fromY = 0.0F;  // scene: where the pieces are thrown from, canvas units above centre
 
-  static constexpr float kSeconds = 2.4F;
+  static constexpr float kSeconds = 3.0F;
 
   void OnEnabled() override;
   engine::Routine Shower();
