@@ -19,7 +19,7 @@ struct Options {
   std::string assetsDir;
   AdsMode ads = AdsMode::Offline;
   // The window's renderer; the headless run always draws in software.
-  engine::RendererKind renderer = engine::RendererKind::Gl;
+  engine::RendererKind renderer = engine::RendererKind::GpuOrSoftware;
   std::string script;    // "-": standard input
   bool verbose = false;  // debug log lines on the terminal too
 };

@@ -24,8 +24,10 @@ class Renderer;
 class Resources;
 
 // Which renderer a backend draws with. A backend that cannot offer the one asked for falls
-// back to the software renderer and says so in the log.
-enum class RendererKind : std::uint8_t { Software, Gl };
+// back to the software renderer and says so in the log. GpuOrSoftware asks for GL only where
+// a graphics processor runs it: a GL driver that rasterises on the CPU costs more than the
+// software renderer.
+enum class RendererKind : std::uint8_t { Software, Gl, GpuOrSoftware };
 
 struct WindowEvent {
   enum class Kind : std::uint8_t {

@@ -12,7 +12,8 @@ constexpr float kTwoPi = 6.2831853F;
 }  // namespace
 
 bool TimerWarning::Warning() const {
-  return timer != nullptr && timer->running && timer->duration > kWarnSeconds &&
+  // The routine itself, not the running flag, which an outside stop leaves set.
+  return timer != nullptr && timer->IsRunning(timer->timeRun) && timer->duration > kWarnSeconds &&
          timer->duration - timer->timer <= kWarnSeconds;
 }
 

@@ -20,7 +20,7 @@ TEST(CommandLineTest, NoArgumentsPlaysInAWindow) {
   EXPECT_EQ(o.frames, 0);
   EXPECT_FALSE(o.seed.has_value());
   EXPECT_EQ(o.ads, AdsMode::Offline);
-  EXPECT_EQ(o.renderer, engine::RendererKind::Gl);
+  EXPECT_EQ(o.renderer, engine::RendererKind::GpuOrSoftware);
   EXPECT_FALSE(o.verbose);
 }
 

@@ -98,8 +98,13 @@ TEST_F(TimerLook, TurnsRedAndPulsesInTheLastFifteenSecondsWithoutTouchingTheCloc
   Frames(17);
   EXPECT_EQ(image->color, held);
   engine::time().setTimeScale(1.0F);
-  // A new level starts steady again.
+  // A clock stopped from outside (a win, a way home) leaves its running flag set; the bar
+  // behind the win panel is steady all the same.
   timer->StopTimer();
+  Frames(1);
+  EXPECT_TRUE(timer->running);
+  EXPECT_EQ(image->sprite, &normal);
+  // A new level starts steady again.
   timer->TimerGo(20.0F);
   Frames(1);
   EXPECT_EQ(image->sprite, &normal);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/Input.h"
 #include "platform/RuntimeConfig.h"
@@ -28,6 +29,23 @@ int ViewHeight() { return std::max(1, runtimeConfig().viewHeight); }
 }  // namespace
 
 SdlBackend::SdlBackend(RendererKind wanted) : wanted_(wanted) {}
+
+namespace {
+// Mesa's llvmpipe, softpipe and swrast, and SwiftShader, draw GL on the CPU.
+bool RasterisesOnCpu(const GlApi& gl) {
+  const auto* name = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+  if (name == nullptr) {
+    return false;
+  }
+  const std::string_view renderer(name);
+  for (const std::string_view cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+    if (renderer.find(cpu) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
 
 SdlBackend::~SdlBackend() { Close(); }
 
@@ -58,7 +76,7 @@ bool SdlBackend::Open(std::string* error) {
     SDL_SetError("no display found (is DISPLAY or WAYLAND_DISPLAY set?)");
     return fail("cannot open the window");
   }
-  if (wanted_ == RendererKind::Gl) {
+  if (wanted_ != RendererKind::Software) {
     std::string why;
     if (!OpenGlView(&why) && !FallBackToSoftware(why, error)) {
       Close();
@@ -142,18 +160,28 @@ bool SdlBackend::OpenGlView(std::string* why) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   if (!CreateWindow(true)) {
-    *why = std::string("no GL window: ") + SDL_GetError();
+    *why = std::string("no GL context (no GL window: ") + SDL_GetError() + ")";
     return false;
   }
   glContext_ = SDL_GL_CreateContext(window_);
   if (glContext_ == nullptr) {
-    *why = SDL_GetError();
+    *why = std::string("no GL context (") + SDL_GetError() + ")";
     return false;
   }
   // Frames are paced by the clock, not by the display.
   SDL_GL_SetSwapInterval(0);
   glApi_ = std::make_unique<GlApi>();
-  return glApi_->Load(&SDL_GL_GetProcAddress, why);
+  if (!glApi_->Load(&SDL_GL_GetProcAddress, why)) {
+    *why = "no GL context (" + *why + ")";
+    return false;
+  }
+  const bool onCpu = RasterisesOnCpu(*glApi_);
+  if (wanted_ == RendererKind::GpuOrSoftware && onCpu) {
+    *why = "GL runs on the CPU here";
+    return false;
+  }
+  wanted_ = RendererKind::Gl;
+  return true;
 }
 
 void SdlBackend::CloseGl() {
@@ -167,7 +195,7 @@ void SdlBackend::CloseGl() {
 
 bool SdlBackend::FallBackToSoftware(const std::string& why, std::string* error) {
   // Said once the game's log is open (StartRenderer).
-  fallback_ = "renderer: no GL context (" + why + "), drawing with the software renderer";
+  fallback_ = "renderer: " + why + ", drawing with the software renderer";
   wanted_ = RendererKind::Software;
   CloseGl();
   if (window_ != nullptr) {
@@ -214,7 +242,7 @@ bool SdlBackend::StartRenderer(Resources& resources, std::string* error) {
   if (wanted_ == RendererKind::Gl && !gl_ && glApi_) {
     gl_ = std::make_unique<GlRenderer>(resources, *glApi_);
     std::string why;
-    if (!gl_->Init(&why) && !FallBackToSoftware(why, error)) {
+    if (!gl_->Init(&why) && !FallBackToSoftware("no GL context (" + why + ")", error)) {
       return false;
     }
   }
