@@ -158,10 +158,7 @@ float EffectControl::quartEaseInOut(float time) {
 
 engine::Routine EffectControl::TapZoom(engine::Transform& trans, engine::Point3 from,
                                        engine::Point3 to, float duration) {
-  float t = 0.0F;
-  while (t < duration) {
-    trans.setLocalScale(engine::lerp(from, to, t / duration));
-    t += engine::time().unscaledDeltaTime();
-    co_await engine::NextFrame{};
-  }
+  return Tween(
+      duration, TweenClock::Unscaled, TweenOrder::WriteThenAdvance, TweenEnd::Before,
+      [&trans, from, to](float t) { trans.setLocalScale(engine::lerp(from, to, t)); }, [] {});
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effects/Tween.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
@@ -43,24 +44,23 @@ void LineGlow::Lay(engine::Transform& child, float along, bool alongInThickness,
 }
 
 engine::Routine LineGlow::Glow() {
-  float t = 0.0F;
-  while (t < duration) {
-    const float share = duration > 0.0F ? t / duration : 1.0F;
-    // White-hot as it appears, cooling to the line's own colour.
-    Tint(core, Mix(kHot, lineColor, share / kHotShare));
-    if (halo != nullptr) {
-      Lay(halo->transform(), 1.0F, false, kHaloWidth, 0.0F);
-      engine::Color c = kHaloColor;
-      c.a = kHaloAlpha * (0.7F + 0.3F * std::cos(kTwoPi * 3.0F * share)) * (1.0F - 0.5F * share);
-      Tint(halo, c);
-    }
-    if (spark != nullptr) {
-      const float run = share * kSparkRuns;
-      Lay(spark->transform(), kSparkSize, true, kSparkSize, run - std::floor(run) - 0.5F);
-      Tint(spark, kHot);
-    }
-    co_await engine::NextFrame{};
-    t += engine::time().deltaTime();
-  }
-  Tint(core, lineColor);
+  return Tween(
+      duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance, TweenEnd::Before,
+      [this](float share) {
+        // White-hot as it appears, cooling to the line's own colour.
+        Tint(core, Mix(kHot, lineColor, share / kHotShare));
+        if (halo != nullptr) {
+          Lay(halo->transform(), 1.0F, false, kHaloWidth, 0.0F);
+          engine::Color c = kHaloColor;
+          c.a =
+              kHaloAlpha * (0.7F + 0.3F * std::cos(kTwoPi * 3.0F * share)) * (1.0F - 0.5F * share);
+          Tint(halo, c);
+        }
+        if (spark != nullptr) {
+          const float run = share * kSparkRuns;
+          Lay(spark->transform(), kSparkSize, true, kSparkSize, run - std::floor(run) - 0.5F);
+          Tint(spark, kHot);
+        }
+      },
+      [this] { Tint(core, lineColor); });
 }
