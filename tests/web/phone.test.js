@@ -264,9 +264,11 @@ test('home: sound starts with a touch, links open a new tab, exit stays on the h
     assert.equal(await p.evaluate(() => Module.pageAudio.ctx.state), 'running');
     await touch('StartGameScript/FbClick');
     await p.waitForTimeout(800);
-    assert.equal(opened.length, 2, opened.join(' '));
-    assert.match(opened[0], /^https:\/\/play\.google\.com\//);
-    assert.match(opened[1], /^https:\/\/www\.facebook\.com\//);
+    // A refused load may be asked for again by the new tab: count each address once.
+    const addresses = [...new Set(opened)];
+    assert.equal(addresses.length, 2, opened.join(' '));
+    assert.match(addresses[0], /^https:\/\/play\.google\.com\//);
+    assert.match(addresses[1], /^https:\/\/www\.facebook\.com\//);
     assert.equal(other.pages().length, 3, 'two new tabs beside the game');
     const before = await state();
     await p.bringToFront();
