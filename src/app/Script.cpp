@@ -94,8 +94,8 @@ bool ReadClick(const Words& w, std::size_t /*args*/, ScriptCommand& out, std::st
   const engine::RuntimeConfig& view = engine::runtimeConfig();
   if (!ParseCoordinate(w[1], static_cast<float>(view.viewWidth), out.x) ||
       !ParseCoordinate(w[2], static_cast<float>(view.viewHeight), out.y)) {
-    why = "click: " + Pair(w) + " is not a point of the " + std::to_string(view.viewWidth) +
-          " x " + std::to_string(view.viewHeight) + " canvas";
+    why = "click: " + Pair(w) + " is not a point of the " + std::to_string(view.viewWidth) + " x " +
+          std::to_string(view.viewHeight) + " canvas";
     return false;
   }
   return true;

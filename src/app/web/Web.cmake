@@ -20,7 +20,7 @@ target_link_options(tessit PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   --shell-file ${WEB_SHELL}
   "SHELL:--embed-file ${TESSIT_ASSETS_DIR}/Images@/assets/Images"
   "SHELL:--embed-file ${TESSIT_ASSETS_DIR}/ui@/assets/ui"

@@ -30,27 +30,14 @@ class GlView : public WebView {
   GlView(const GlView&) = delete;
   GlView& operator=(const GlView&) = delete;
 
-  bool Init(std::string* error) {
-    gl_->setFillsBars(false);  // the page's own background shows there, see Show
-    return gl_->Init(error);
-  }
+  bool Init(std::string* error) { return gl_->Init(error); }
   Renderer& renderer() override { return *gl_; }
   // Drawn at the screen's density, so lines and text are as sharp as the screen.
   void Fit(const WebLetterbox& box) override { gl_->SetResolution(box.width, box.height); }
 
-  void Show(const WebLetterbox& box, int drawableWidth, int drawableHeight) override {
+  // The renderer fills the bars with the view shrunk and dimmed, as in the window.
+  void Show(const WebLetterbox& /*box*/, int drawableWidth, int drawableHeight) override {
     gl_->Present(drawableWidth, drawableHeight);
-    // The bars become see-through, so the page's background fills them; the view stays
-    // opaque whatever its pixels' alpha.
-    api_.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    api_.ClearColor(0.0F, 0.0F, 0.0F, 0.0F);
-    api_.Clear(GL_COLOR_BUFFER_BIT);
-    api_.Enable(GL_SCISSOR_TEST);
-    api_.Scissor(box.x, drawableHeight - box.y - box.height, box.width, box.height);
-    api_.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
-    api_.Clear(GL_COLOR_BUFFER_BIT);
-    api_.Disable(GL_SCISSOR_TEST);
-    api_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
 
  private:
@@ -78,7 +65,7 @@ class SoftwareView : public WebView {
 std::unique_ptr<WebView> WebView::MakeGl(Resources& resources, std::string* error) {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
-  attrs.alpha = EM_TRUE;   // see-through bars
+  attrs.alpha = EM_FALSE;
   attrs.depth = EM_FALSE;  // the renderer draws into a view framebuffer with its own depth
   attrs.stencil = EM_FALSE;
   attrs.antialias = EM_FALSE;
