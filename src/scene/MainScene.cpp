@@ -691,5 +691,10 @@ GameHooks BuildMainScene(engine::Runtime& runtime) {
   hooks.pressCell = [&runtime](int r, int c, std::string* why) {
     return PressCell(runtime, r, c, why);
   };
+  hooks.switching = [] {
+    const MainCanvas* canvas = MainCanvas::mainCanvas;
+    const FaderControl* fader = canvas != nullptr ? canvas->faderScript : nullptr;
+    return fader != nullptr && fader->image != nullptr && fader->image->enabled();
+  };
   return hooks;
 }

@@ -261,7 +261,7 @@ test('home: sound starts with a touch, links open a new tab, exit stays on the h
     await p.waitForTimeout(500);
     await touch('StartGameScript/MoreClick');
     await p.waitForTimeout(500);
-    assert.equal(await p.evaluate(() => Module.tessitAudio.ctx.state), 'running');
+    assert.equal(await p.evaluate(() => Module.pageAudio.ctx.state), 'running');
     await touch('StartGameScript/FbClick');
     await p.waitForTimeout(800);
     // A refused load may be asked for again by the new tab: count each address once.

@@ -25,8 +25,9 @@
 namespace {
 
 constexpr std::size_t kMinFaces = 35;
-// Frame steps run at once when the page goes to the background during play: long enough for
-// the pause panel's fade to come and go before the page stops getting frames.
+// At most this many frame steps run at once when the page goes to the background during
+// play: long enough for the pause panel's fade to come and go before the page stops getting
+// frames.
 constexpr int kHiddenSteps = 45;
 
 // clang-format off
@@ -119,9 +120,11 @@ class WebGame {
   }
 
   // The page went to the background: the frame loop tells the game the player left, which
-  // opens the pause panel during play; its fade runs to the end now, nothing drawn.
+  // opens the pause panel during play; its fade runs to the end now, nothing drawn. Where no
+  // pause opens (another screen, a level's entrance) the game stops at once, its clock with it.
   void RunWhileHidden() {
-    for (int i = 0; i < kHiddenSteps; ++i) {
+    loop_->Step();
+    for (int i = 1; i < kHiddenSteps && hooks_.switching && hooks_.switching(); ++i) {
       loop_->Step();
     }
   }

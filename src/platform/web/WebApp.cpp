@@ -9,12 +9,12 @@
 namespace {
 
 // clang-format off
-EM_JS(void, tessit_console_log, (const char* line, int length), {
+EM_JS(void, page_console_log, (const char* line, int length), {
   console.log(UTF8ToString(line, length));
 });
 
 // 1 when the browser opened the tab, 0 when it refused (a pop-up blocker).
-EM_JS(int, tessit_open_tab, (const char* url), {
+EM_JS(int, page_open_tab, (const char* url), {
   try {
     var tab = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
     // With noopener the browser may hand back null even though the tab opened.
@@ -37,7 +37,7 @@ bool WebApp::OpenUrl(std::string_view url) {
     return false;
   }
   const std::string address(url);
-  if (tessit_open_tab(address.c_str()) == 0) {
+  if (page_open_tab(address.c_str()) == 0) {
     Log("open url: the browser did not open " + address);
     return false;
   }
@@ -46,7 +46,7 @@ bool WebApp::OpenUrl(std::string_view url) {
 }
 
 void WebApp::Log(std::string_view line) {
-  tessit_console_log(line.data(), static_cast<int>(line.size()));
+  page_console_log(line.data(), static_cast<int>(line.size()));
 }
 
 }  // namespace engine

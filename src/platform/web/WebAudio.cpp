@@ -13,15 +13,15 @@ constexpr int kBlock = 2048;  // samples per callback: about 45 ms at 44.1 kHz
 }  // namespace
 
 // Called by the page's audio callback.
-extern "C" EMSCRIPTEN_KEEPALIVE const float* tessit_audio_fill(int frames, int rate) {
+extern "C" EMSCRIPTEN_KEEPALIVE const float* page_audio_fill(int frames, int rate) {
   return gAudio != nullptr ? gAudio->Fill(frames, rate) : nullptr;
 }
 
 // The context and its processing node are made on the first gesture (and resumed on every
 // later one until it runs); while none exists nothing is mixed, and sources keep their state.
 // clang-format off
-EM_JS(void, tessit_audio_install, (int block), {
-  var page = Module.tessitAudio = {ctx: null, node: null, hidden: false};
+EM_JS(void, page_audio_install, (int block), {
+  var page = Module.pageAudio = {ctx: null, node: null, hidden: false};
   function start() {
     if (page.hidden) return;
     try {
@@ -33,7 +33,7 @@ EM_JS(void, tessit_audio_install, (int block), {
         page.node.onaudioprocess = function(e) {
           var out = e.outputBuffer;
           var n = out.length;
-          var ptr = _tessit_audio_fill(n, page.ctx.sampleRate);
+          var ptr = _page_audio_fill(n, page.ctx.sampleRate);
           for (var c = 0; c < out.numberOfChannels; ++c) {
             var dst = out.getChannelData(c);
             if (ptr) dst.set(HEAPF32.subarray(ptr >> 2, (ptr >> 2) + n)); else dst.fill(0);
@@ -52,8 +52,8 @@ EM_JS(void, tessit_audio_install, (int block), {
   });
 });
 
-EM_JS(void, tessit_audio_set_hidden, (int hidden), {
-  var page = Module.tessitAudio;
+EM_JS(void, page_audio_set_hidden, (int hidden), {
+  var page = Module.pageAudio;
   if (!page) return;
   page.hidden = !!hidden;
   if (!page.ctx) return;
@@ -69,7 +69,7 @@ namespace engine {
 
 WebAudio::WebAudio() : mono_(static_cast<std::size_t>(kBlock) * 4U, 0.0F) {
   gAudio = this;
-  tessit_audio_install(kBlock);
+  page_audio_install(kBlock);
 }
 
 WebAudio::~WebAudio() {
@@ -78,7 +78,7 @@ WebAudio::~WebAudio() {
   }
 }
 
-void WebAudio::SetPageHidden(bool hidden) { tessit_audio_set_hidden(hidden ? 1 : 0); }
+void WebAudio::SetPageHidden(bool hidden) { page_audio_set_hidden(hidden ? 1 : 0); }
 
 const float* WebAudio::Fill(int frames, int rate) {
   frames = std::clamp(frames, 0, static_cast<int>(mono_.size()));

@@ -9,20 +9,20 @@
 namespace {
 
 // clang-format off
-EM_JS(int, tessit_canvas2d_open, (), {
+EM_JS(int, page_canvas2d_open, (), {
   var canvas = document.getElementById("canvas");
   var ctx = canvas ? canvas.getContext("2d", {alpha: false}) : null;
   if (!ctx) return 0;
   var view = document.createElement("canvas");
-  Module.tessit2d = {ctx: ctx, view: view, viewCtx: view.getContext("2d")};
+  Module.page2d = {ctx: ctx, view: view, viewCtx: view.getContext("2d")};
   return 1;
 });
 
 // `bars`: for each side (top, bottom, left, right) the colours of its edge band, kBarStops
 // RGBA words from one end to the other.
-EM_JS(void, tessit_canvas2d_show, (const void* pixels, int w, int h, int x, int y, int bw, int bh,
+EM_JS(void, page_canvas2d_show, (const void* pixels, int w, int h, int x, int y, int bw, int bh,
                                    int dw, int dh, const std::uint32_t* bars, int stops), {
-  var s = Module.tessit2d;
+  var s = Module.page2d;
   if (s.view.width !== w || s.view.height !== h) {
     s.view.width = w;
     s.view.height = h;
@@ -78,7 +78,7 @@ std::uint32_t Mean(const engine::Framebuffer& f, int x0, int y0, int x1, int y1)
 
 namespace engine {
 
-bool WebCanvas2d::Open() { return tessit_canvas2d_open() != 0; }
+bool WebCanvas2d::Open() { return page_canvas2d_open() != 0; }
 
 void WebCanvas2d::Show(const Framebuffer& frame, const WebLetterbox& box, int drawableWidth,
                        int drawableHeight) {
@@ -104,8 +104,8 @@ void WebCanvas2d::Show(const Framebuffer& frame, const WebLetterbox& box, int dr
       bars_[3 * kBarStops + i] = Mean(frame, w - band, y0, w, y1);
     }
   }
-  tessit_canvas2d_show(frame.pixels.data(), w, h, box.x, box.y, box.width, box.height,
-                       drawableWidth, drawableHeight, bars_.data(), kBarStops);
+  page_canvas2d_show(frame.pixels.data(), w, h, box.x, box.y, box.width, box.height, drawableWidth,
+                     drawableHeight, bars_.data(), kBarStops);
 }
 
 }  // namespace engine

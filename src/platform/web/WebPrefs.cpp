@@ -13,7 +13,7 @@ namespace {
 // Every stored entry under the prefix as "key=value\n" lines (the prefix taken off), or
 // nullptr when the storage cannot be read. The caller frees the text.
 // clang-format off
-EM_JS(char*, tessit_storage_read, (const char* prefix), {
+EM_JS(char*, page_storage_read, (const char* prefix), {
   var p = UTF8ToString(prefix);
   var text = "";
   try {
@@ -35,7 +35,7 @@ EM_JS(char*, tessit_storage_read, (const char* prefix), {
 
 // Stores "key=value\n" lines under the prefix; 0 when done, else 1 (and the reason in the
 // page's last storage error).
-EM_JS(int, tessit_storage_write, (const char* prefix, const char* lines), {
+EM_JS(int, page_storage_write, (const char* prefix, const char* lines), {
   var p = UTF8ToString(prefix);
   var all = UTF8ToString(lines).split("\n");
   try {
@@ -46,13 +46,13 @@ EM_JS(int, tessit_storage_write, (const char* prefix, const char* lines), {
     }
     return 0;
   } catch (err) {
-    Module.tessitStorageError = String(err && err.name ? err.name : err);
+    Module.pageStorageError = String(err && err.name ? err.name : err);
     return 1;
   }
 });
 
-EM_JS(char*, tessit_storage_error, (), {
-  var text = Module.tessitStorageError || "unknown error";
+EM_JS(char*, page_storage_error, (), {
+  var text = Module.pageStorageError || "unknown error";
   var size = lengthBytesUTF8(text) + 1;
   var out = _malloc(size);
   stringToUTF8(text, out, size);
@@ -121,7 +121,7 @@ void WebPrefs::Load() {
   values_.clear();
   dirty_ = false;
   dropped_ = 0;
-  char* raw = tessit_storage_read(prefix_.c_str());
+  char* raw = page_storage_read(prefix_.c_str());
   if (raw == nullptr) {
     Report("prefs: the page's local storage cannot be read; starting from the defaults");
     return;
@@ -162,10 +162,10 @@ void WebPrefs::Flush() {
     buffer_ += std::to_string(value);
     buffer_ += '\n';
   }
-  if (tessit_storage_write(prefix_.c_str(), buffer_.c_str()) != 0) {
+  if (page_storage_write(prefix_.c_str(), buffer_.c_str()) != 0) {
     if (!failing_) {
       Report("prefs: cannot store progress in the page's local storage (" +
-             TakeText(tessit_storage_error()) + "); play goes on");
+             TakeText(page_storage_error()) + "); play goes on");
     }
     failing_ = true;
     return;

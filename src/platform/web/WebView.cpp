@@ -3,6 +3,8 @@
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
 
+#include <memory>
+
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -17,25 +19,31 @@ constexpr const char* kCanvas = "#canvas";
 class GlView : public WebView {
  public:
   GlView(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context, Resources& resources)
-      : context_(context), api_(GlApi::Direct()), gl_(resources, api_) {}
-  ~GlView() override { emscripten_webgl_destroy_context(context_); }
+      : context_(context),
+        api_(GlApi::Direct()),
+        gl_(std::make_unique<GlRenderer>(resources, api_)) {}
+  // The renderer deletes its GL objects while the context still exists.
+  ~GlView() override {
+    gl_.reset();
+    emscripten_webgl_destroy_context(context_);
+  }
   GlView(const GlView&) = delete;
   GlView& operator=(const GlView&) = delete;
 
-  bool Init(std::string* error) { return gl_.Init(error); }
-  Renderer& renderer() override { return gl_; }
+  bool Init(std::string* error) { return gl_->Init(error); }
+  Renderer& renderer() override { return *gl_; }
   // Drawn at the screen's density, so lines and text are as sharp as the screen.
-  void Fit(const WebLetterbox& box) override { gl_.SetResolution(box.width, box.height); }
+  void Fit(const WebLetterbox& box) override { gl_->SetResolution(box.width, box.height); }
 
   // The renderer fills the bars with the view shrunk and dimmed, as in the window.
   void Show(const WebLetterbox& /*box*/, int drawableWidth, int drawableHeight) override {
-    gl_.Present(drawableWidth, drawableHeight);
+    gl_->Present(drawableWidth, drawableHeight);
   }
 
  private:
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
   GlApi api_;
-  GlRenderer gl_;
+  std::unique_ptr<GlRenderer> gl_;
 };
 
 class SoftwareView : public WebView {
