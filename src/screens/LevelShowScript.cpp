@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "effects/Tween.h"
 #include "effects/TypeWater.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
@@ -28,20 +29,21 @@ void LevelShowScript::StartAnim(float waitTime, int currentLevel) {
 engine::Routine LevelShowScript::ScaleOut(float waitTime, int currentLevel) {
   SetLv(currentLevel);
   co_await engine::WaitSeconds{waitTime};
-  float t = 0.0F;
-  while (t < duration) {
-    t += engine::time().deltaTime();
-    transform().setLocalScale({1.0F, t / duration, 1.0F});
-    co_await engine::NextFrame{};
-  }
+  co_await Tween(
+      duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before,
+      [this](float t) {
+        transform().setLocalScale({1.0F, t, 1.0F});
+      },
+      [] {});
   co_await engine::WaitSeconds{0.6F};
-  t = 0.0F;
-  while (t < duration) {
-    t += engine::time().deltaTime();
-    transform().setLocalScale({1.0F, 1.0F - t / duration, 1.0F});
-    co_await engine::NextFrame{};
-  }
-  transform().setLocalScale({1.0F, 0.0F, 1.0F});
+  co_await Tween(
+      duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before,
+      [this](float t) {
+        transform().setLocalScale({1.0F, 1.0F - t, 1.0F});
+      },
+      [this] {
+        transform().setLocalScale({1.0F, 0.0F, 1.0F});
+      });
   co_await engine::WaitSeconds{0.2F};
   MainObjControl::main->typeWater->AnimationTessel();
   SetActive(false);
