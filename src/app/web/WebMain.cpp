@@ -8,13 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "ads/DesktopHost.h"
 #include "app/FrameLoop.h"
 #include "app/GameConfig.h"
+#include "app/SceneStart.h"
 #include "app/ScriptSource.h"
 #include "platform/Ads.h"
 #include "platform/HostBridge.h"
-#include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/RuntimeConfig.h"
 #include "platform/web/WebApp.h"
@@ -24,7 +23,6 @@
 
 namespace {
 
-constexpr std::size_t kMinFaces = 35;
 // At most this many frame steps run at once when the page goes to the background during
 // play: long enough for the pause panel's fade to come and go before the page stops getting
 // frames.
@@ -67,17 +65,10 @@ class WebGame {
     config.ads = &ads_;
     config.host = &host_;
     runtime_ = std::make_unique<engine::Runtime>(config);
-    if (runtime_->svc().resources->LoadAll("Images").size() < kMinFaces) {
-      app_.Log("tessit: the page holds too few face pictures");
+    if (!StartScene(backend_, *runtime_, ads_, host_, &hooks_, &why)) {
+      app_.Log("tessit: " + why);
       return false;
     }
-    if (!backend_.StartRenderer(*runtime_->svc().resources, &why)) {
-      app_.Log("tessit: cannot draw: " + why);
-      return false;
-    }
-    ads_.Attach(*runtime_);
-    InstallDesktopHost(host_, &runtime_->scene());
-    hooks_ = BuildMainScene(*runtime_);
     loop_ = std::make_unique<FrameLoop>(backend_, *runtime_, hooks_, script_, FrameLoop::Limits{});
     backend_.setHiddenHook([this] { RunWhileHidden(); });
     return true;

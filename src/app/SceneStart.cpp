@@ -1,0 +1,46 @@
+#include "app/SceneStart.h"
+
+#include <vector>
+
+#include "ads/DesktopHost.h"
+#include "platform/Ads.h"
+#include "platform/Backend.h"
+#include "platform/HostBridge.h"
+#include "platform/Resources.h"
+#include "platform/Runtime.h"
+
+namespace {
+constexpr std::size_t kMinFaces = 35;
+}  // namespace
+
+bool StartScene(engine::Backend& backend, engine::Runtime& runtime, engine::AdService& ads,
+                engine::HostBridge& host, GameHooks* hooks, std::string* error) {
+  engine::Resources& resources = *runtime.svc().resources;
+  const std::string& assets = resources.assetsDir();
+  const std::size_t faces = resources.LoadAll("Images").size();
+  // A face that cannot be decoded would show a placeholder in its place: refuse it as
+  // plainly as a missing one.
+  const std::vector<std::string> broken = resources.Undecodable("Images");
+  if (!broken.empty()) {
+    const std::string more =
+        broken.size() > 1 ? " and " + std::to_string(broken.size() - 1) + " more" : "";
+    *error = "cannot decode the face picture " + assets + "/" + broken.front() + more +
+             " (point --assets at the assets folder)";
+    return false;
+  }
+  if (faces < kMinFaces) {
+    *error = "found " + std::to_string(faces) + " face pictures in " + assets +
+             "/Images, need at least " + std::to_string(kMinFaces) +
+             " (point --assets at the assets folder)";
+    return false;
+  }
+  std::string why;
+  if (!backend.StartRenderer(resources, &why)) {
+    *error = "cannot draw: " + why;
+    return false;
+  }
+  ads.Attach(runtime);
+  InstallDesktopHost(host, &runtime.scene());
+  *hooks = BuildMainScene(runtime);
+  return true;
+}
