@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/App.h"
+#include "platform/PrefsEntry.h"
 #include "platform/RuntimeConfig.h"
 
 namespace engine {
@@ -24,57 +25,6 @@ namespace {
 
 // The first line: the data folder's name, then the format's version.
 std::string Header() { return runtimeConfig().dataFolder + "-prefs 1"; }
-
-bool ValidKey(std::string_view key) {
-  if (key.empty()) {
-    return false;
-  }
-  for (const char ch : key) {
-    const bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
-                    (ch >= '0' && ch <= '9') || ch == '_';
-    if (!ok) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool ParseInt32(std::string_view text, int& out) {
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) {
-    i = 1;
-  }
-  if (i == text.size() || text.size() - i > 11) {
-    return false;
-  }
-  long long v = 0;
-  for (; i < text.size(); ++i) {
-    const char ch = text[i];
-    if (ch < '0' || ch > '9') {
-      return false;
-    }
-    v = v * 10 + (ch - '0');
-  }
-  if (negative) {
-    v = -v;
-  }
-  if (v < INT_MIN || v > INT_MAX) {
-    return false;
-  }
-  out = static_cast<int>(v);
-  return true;
-}
-
-// One "key=value" line without its '\n'.
-bool ParseEntry(std::string_view line, std::string_view& key, int& value) {
-  const std::size_t eq = line.find('=');
-  if (eq == std::string_view::npos) {
-    return false;
-  }
-  key = line.substr(0, eq);
-  return ValidKey(key) && ParseInt32(line.substr(eq + 1), value);
-}
 
 enum class ReadResult : std::uint8_t { Read, Missing, NotRegular, Failed };
 
@@ -239,7 +189,7 @@ void FilePrefs::Parse(const std::string& text) {
     }
     std::string_view key;
     int value = 0;
-    if (complete && ParseEntry(line, key, value)) {
+    if (complete && ParsePrefsEntry(line, key, value)) {
       auto it = values_.find(key);
       if (it == values_.end()) {
         values_.emplace(std::string(key), value);
@@ -299,7 +249,7 @@ bool FilePrefs::WriteFile(std::string* error, std::string* skipped) {
   skipped->clear();
   for (const auto& [key, value] : values_) {
     // Keys the format cannot hold are left out, and named.
-    if (!ValidKey(key)) {
+    if (!IsPrefsKey(key)) {
       *skipped += (skipped->empty() ? "'" : ", '") + Printable(key) + "'";
       continue;
     }

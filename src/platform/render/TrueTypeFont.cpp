@@ -25,6 +25,45 @@ namespace engine {
 
 namespace {
 
+// Where one glyph of a run goes: its pen position's whole pixel, its sub-pixel shift and its
+// box relative to that pixel.
+struct GlyphPlace {
+  int codepoint = 0;
+  int base = 0;
+  float shift = 0.0F;
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+};
+
+// Calls `visit` for every glyph of the run in order, advancing the pen with kerning; returns
+// the pen's end.
+template <typename Visit>
+float WalkGlyphs(const stbtt_fontinfo* font, float scale, const std::vector<int>& codepoints,
+                 Visit&& visit) {
+  float pen = 0.0F;
+  for (std::size_t i = 0; i < codepoints.size(); ++i) {
+    GlyphPlace g;
+    g.codepoint = codepoints[i];
+    int advance = 0;
+    int bearing = 0;
+    stbtt_GetCodepointHMetrics(font, g.codepoint, &advance, &bearing);
+    g.base = static_cast<int>(std::floor(pen));
+    g.shift = pen - std::floor(pen);
+    stbtt_GetCodepointBitmapBoxSubpixel(font, g.codepoint, scale, scale, g.shift, 0.0F, &g.x0,
+                                        &g.y0, &g.x1, &g.y1);
+    visit(g);
+    pen += static_cast<float>(advance) * scale;
+    if (i + 1 < codepoints.size()) {
+      pen +=
+          static_cast<float>(stbtt_GetCodepointKernAdvance(font, g.codepoint, codepoints[i + 1])) *
+          scale;
+    }
+  }
+  return pen;
+}
+
 // Decodes UTF-8; a malformed byte stands for itself so that nothing is silently lost.
 void DecodeUtf8(std::string_view s, std::vector<int>& out) {
   out.clear();
@@ -136,32 +175,15 @@ bool TrueTypeFont::Render(std::string_view utf8, int pixelSize, GlyphRun& out) {
   DecodeUtf8(utf8, codepoints_);
 
   // First pass: the pen positions and the extent of every glyph's box.
-  float pen = 0.0F;
   int left = 0;
   int right = 0;
-  for (std::size_t i = 0; i < codepoints_.size(); ++i) {
-    const int cp = codepoints_[i];
-    int advance = 0;
-    int bearing = 0;
-    stbtt_GetCodepointHMetrics(font, cp, &advance, &bearing);
-    const float shift = pen - std::floor(pen);
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-    stbtt_GetCodepointBitmapBoxSubpixel(font, cp, scale, scale, shift, 0.0F, &x0, &y0, &x1, &y1);
-    const int base = static_cast<int>(std::floor(pen));
-    if (x1 > x0) {
-      left = std::min(left, base + x0);
-      right = std::max(right, base + x1);
+  const float end = WalkGlyphs(font, scale, codepoints_, [&](const GlyphPlace& g) {
+    if (g.x1 > g.x0) {
+      left = std::min(left, g.base + g.x0);
+      right = std::max(right, g.base + g.x1);
     }
-    pen += static_cast<float>(advance) * scale;
-    if (i + 1 < codepoints_.size()) {
-      pen +=
-          static_cast<float>(stbtt_GetCodepointKernAdvance(font, cp, codepoints_[i + 1])) * scale;
-    }
-  }
-  right = std::max(right, static_cast<int>(std::ceil(pen)));
+  });
+  right = std::max(right, static_cast<int>(std::ceil(end)));
   const int width = right - left;
   const int ascent = Ascent(pixelSize);
   const int height = Height(pixelSize);
@@ -174,25 +196,20 @@ bool TrueTypeFont::Render(std::string_view utf8, int pixelSize, GlyphRun& out) {
   out.coverage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0U);
 
   // Second pass: each glyph rasterised at its sub-pixel offset and added into the run.
-  pen = 0.0F;
-  for (std::size_t i = 0; i < codepoints_.size(); ++i) {
-    const int cp = codepoints_[i];
-    int advance = 0;
-    int bearing = 0;
-    stbtt_GetCodepointHMetrics(font, cp, &advance, &bearing);
-    const float shift = pen - std::floor(pen);
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-    stbtt_GetCodepointBitmapBoxSubpixel(font, cp, scale, scale, shift, 0.0F, &x0, &y0, &x1, &y1);
+  WalkGlyphs(font, scale, codepoints_, [&](const GlyphPlace& g) {
+    const int cp = g.codepoint;
+    const float shift = g.shift;
+    const int x0 = g.x0;
+    const int y0 = g.y0;
+    const int x1 = g.x1;
+    const int y1 = g.y1;
     const int gw = x1 - x0;
     const int gh = y1 - y0;
     if (gw > 0 && gh > 0) {
       glyph_.assign(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh), 0U);
       stbtt_MakeCodepointBitmapSubpixel(font, glyph_.data(), gw, gh, gw, scale, scale, shift, 0.0F,
                                         cp);
-      const int ox = static_cast<int>(std::floor(pen)) + x0 - left;
+      const int ox = g.base + x0 - left;
       const int oy = ascent + y0;
       for (int y = 0; y < gh; ++y) {
         const int ty = oy + y;
@@ -212,12 +229,7 @@ bool TrueTypeFont::Render(std::string_view utf8, int pixelSize, GlyphRun& out) {
         }
       }
     }
-    pen += static_cast<float>(advance) * scale;
-    if (i + 1 < codepoints_.size()) {
-      pen +=
-          static_cast<float>(stbtt_GetCodepointKernAdvance(font, cp, codepoints_[i + 1])) * scale;
-    }
-  }
+  });
   return true;
 }
 

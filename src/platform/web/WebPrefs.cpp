@@ -2,11 +2,11 @@
 
 #include <emscripten/emscripten.h>
 
-#include <climits>
 #include <cstdlib>
 #include <string_view>
 
 #include "platform/App.h"
+#include "platform/PrefsEntry.h"
 
 namespace {
 
@@ -60,45 +60,6 @@ EM_JS(char*, page_storage_error, (), {
 });
 // clang-format on
 
-bool ValidKey(std::string_view key) {
-  if (key.empty()) {
-    return false;
-  }
-  for (const char ch : key) {
-    const bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
-                    (ch >= '0' && ch <= '9') || ch == '_';
-    if (!ok) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool ParseInt32(std::string_view text, int& out) {
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) {
-    i = 1;
-  }
-  if (i == text.size() || text.size() - i > 11) {
-    return false;
-  }
-  long long v = 0;
-  for (; i < text.size(); ++i) {
-    const char ch = text[i];
-    if (ch < '0' || ch > '9') {
-      return false;
-    }
-    v = v * 10 + (ch - '0');
-  }
-  v = negative ? -v : v;
-  if (v < INT_MIN || v > INT_MAX) {
-    return false;
-  }
-  out = static_cast<int>(v);
-  return true;
-}
-
 std::string TakeText(char* text) {
   std::string out = text != nullptr ? std::string(text) : std::string();
   std::free(text);
@@ -133,11 +94,10 @@ void WebPrefs::Load() {
     const std::string_view line(text.data() + pos,
                                 (nl == std::string::npos ? text.size() : nl) - pos);
     pos = nl == std::string::npos ? text.size() : nl + 1;
-    const std::size_t eq = line.find('=');
+    std::string_view key;
     int value = 0;
-    if (eq != std::string_view::npos && ValidKey(line.substr(0, eq)) &&
-        ParseInt32(line.substr(eq + 1), value)) {
-      values_.insert_or_assign(std::string(line.substr(0, eq)), value);
+    if (ParsePrefsEntry(line, key, value)) {
+      values_.insert_or_assign(std::string(key), value);
     } else {
       ++dropped_;
     }
@@ -153,9 +113,12 @@ void WebPrefs::Flush() {
     return;
   }
   buffer_.clear();
+  int skipped = 0;
   for (const auto& [key, value] : values_) {
-    if (!ValidKey(key)) {
-      continue;  // keys the store cannot hold are not persisted
+    // Keys the store cannot hold are left out, and said once.
+    if (!IsPrefsKey(key)) {
+      ++skipped;
+      continue;
     }
     buffer_ += key;
     buffer_ += '=';
@@ -172,6 +135,10 @@ void WebPrefs::Flush() {
   }
   failing_ = false;
   dirty_ = false;
+  if (skipped > 0 && !skipSaid_) {
+    skipSaid_ = true;
+    Report("prefs: " + std::to_string(skipped) + " keys cannot be stored and are not saved");
+  }
 }
 
 }  // namespace engine

@@ -32,6 +32,7 @@ class WebPrefs : public Prefs {
   std::string buffer_;
   int dropped_ = 0;
   bool failing_ = false;
+  bool skipSaid_ = false;
 };
 
 }  // namespace engine
