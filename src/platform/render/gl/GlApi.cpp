@@ -33,4 +33,16 @@ GlApi GlApi::Direct() {
 }
 #endif
 
+GLuint GlApi::NewTexture(int w, int h) const {
+  GLuint tex = 0;
+  GenTextures(1, &tex);
+  BindTexture(GL_TEXTURE_2D, tex);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  return tex;
+}
+
 }  // namespace engine

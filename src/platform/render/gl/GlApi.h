@@ -33,6 +33,9 @@ struct GlApi {
   using Loader = void* (*)(const char* name);
   // Fills every entry; false (naming the first missing function) when one is missing.
   bool Load(Loader loader, std::string* error);
+  // A new texture of w x h RGBA pixels, contents undefined, filtered linearly and clamped at
+  // its edges; left bound.
+  [[nodiscard]] GLuint NewTexture(int w, int h) const;
 #ifdef __EMSCRIPTEN__
   // The browser's GL library, linked directly.
   static GlApi Direct();

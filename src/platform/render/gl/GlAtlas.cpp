@@ -75,14 +75,7 @@ bool GlAtlas::Place(int w, int h, Region& out) {
     return false;
   }
   Page& p = pages_.emplace_back();
-  gl_.GenTextures(1, &p.tex);
-  gl_.BindTexture(GL_TEXTURE_2D, p.tex);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+  p.tex = gl_.NewTexture(kPageSize, kPageSize);
   return PlaceOnPage(static_cast<int>(pages_.size()) - 1, w, h, out);
 }
 

@@ -212,14 +212,7 @@ bool GlRenderer::Init(std::string* error) {
   gl_.Uniform2f(shrink_.Uniform("u_block"), 1.0F / backdrop::kWidth, 1.0F / backdrop::kHeight);
   gl_.Uniform1f(shrink_.Uniform("u_dim"), backdrop::kDim);
   // The shrunk view for the bars, and its framebuffer.
-  gl_.GenTextures(1, &backdropTexture_);
-  gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, backdrop::kWidth, backdrop::kHeight, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+  backdropTexture_ = gl_.NewTexture(backdrop::kWidth, backdrop::kHeight);
   gl_.GenFramebuffers(1, &backdropFbo_);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
   gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropTexture_,
@@ -230,14 +223,7 @@ bool GlRenderer::Init(std::string* error) {
   }
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
 
-  gl_.GenTextures(1, &viewTexture_);
-  gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, viewWidth_, viewHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+  viewTexture_ = gl_.NewTexture(viewWidth_, viewHeight_);
   gl_.GenFramebuffers(1, &viewFbo_);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
   gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, viewTexture_, 0);
