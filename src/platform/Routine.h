@@ -4,9 +4,14 @@
 //   engine::Routine Blink() {
 //     co_await engine::NextFrame{};           // wait one frame
 //     co_await engine::WaitSeconds{0.2F};     // wait 0.2 s of scaled game time
-//     co_await Other();                       // start Other() on the same component, wait for it
+//     co_await Other();                       // run Other() in this routine's place, wait for it
 //     co_await handle;                        // wait for an already started routine
 //   }
+//
+// A nested routine runs inside the routine that awaits it: in its slot and place in the frame
+// order, with no handle of its own. Stopping the outer routine (by handle or by deactivating its
+// object) stops the nested one with it; a nested routine that stops its outer routine never
+// returns into it.
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -46,21 +51,31 @@ class Routine {
     float waitSeconds = 0.0F;
     float waited = 0.0F;
     RoutineHandle waitOn;
+    // The scheduled routine this frame runs in (itself when it is not nested), the innermost
+    // frame to resume (kept by the root), and the frame a nested routine returns to.
+    promise_type* root = this;
+    Handle current;
+    Handle caller;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     co::suspend_always initial_suspend() noexcept { return {}; }
-    co::suspend_always final_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+      [[nodiscard]] bool await_ready() const noexcept { return false; }
+      co::coroutine_handle<> await_suspend(Handle done) const noexcept;
+      void await_resume() const noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     [[noreturn]] void unhandled_exception() { std::terminate(); }
 
     co::suspend_always await_transform(NextFrame /*unused*/) {
-      wait = WaitKind::Frame;
+      root->wait = WaitKind::Frame;
       return {};
     }
     co::suspend_always await_transform(WaitSeconds w) {
-      wait = WaitKind::Seconds;
-      waitSeconds = w.seconds;
-      waited = 0.0F;
+      root->wait = WaitKind::Seconds;
+      root->waitSeconds = w.seconds;
+      root->waited = 0.0F;
       return {};
     }
     struct RoutineAwaiter {
@@ -70,7 +85,8 @@ class Routine {
       void await_resume() const noexcept {}
     };
     RoutineAwaiter await_transform(RoutineHandle h);
-    RoutineAwaiter await_transform(Routine&& nested);
+    struct NestedAwaiter;
+    NestedAwaiter await_transform(Routine&& nested);
   };
 
   Routine() = default;
@@ -99,6 +115,14 @@ class Routine {
     }
   }
   Handle handle_;
+};
+
+// Owns the nested frame for as long as the outer routine waits on it.
+struct Routine::promise_type::NestedAwaiter {
+  Routine nested;
+  [[nodiscard]] bool await_ready() const noexcept { return !nested.valid(); }
+  co::coroutine_handle<> await_suspend(Handle outer) const noexcept;
+  void await_resume() const noexcept {}
 };
 
 }  // namespace engine

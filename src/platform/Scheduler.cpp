@@ -9,34 +9,64 @@ namespace {
 constexpr float kWaitTolerance = 1e-5F;
 }  // namespace
 
+namespace {
+// The outer routine was stopped during this step: nothing of it runs again, and its frames go
+// once the step has returned.
+bool Stopped(const Routine::promise_type& root) {
+  return root.scheduler != nullptr && !root.scheduler->IsRunning(root.self);
+}
+}  // namespace
+
 Routine::promise_type::RoutineAwaiter Routine::promise_type::await_transform(RoutineHandle h) {
-  if (scheduler == nullptr) {
+  Scheduler* s = root->scheduler;
+  if (s == nullptr) {
     return {true};
   }
-  if (!scheduler->IsRunning(self)) {
-    // Stopped during this step (a nested routine's first step deactivated the object): never
-    // resume; the frame goes once the step has returned.
+  if (Stopped(*root)) {
     return {false};
   }
-  if (scheduler->IsRunning(h)) {
-    wait = WaitKind::Routine;
-    waitOn = h;
+  if (s->IsRunning(h)) {
+    root->wait = WaitKind::Routine;
+    root->waitOn = h;
     return {false};
   }
-  if (scheduler->WasStopped(h)) {
+  if (s->WasStopped(h)) {
     // The awaited routine was stopped: the waiter ends too.
-    scheduler->Stop(self);
+    s->Stop(root->self);
     return {false};
   }
   return {true};
 }
 
-Routine::promise_type::RoutineAwaiter Routine::promise_type::await_transform(Routine&& nested) {
-  if (scheduler == nullptr) {
-    return {true};
+Routine::promise_type::NestedAwaiter Routine::promise_type::await_transform(Routine&& nested) {
+  return {std::move(nested)};
+}
+
+co::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(
+    Handle outer) const noexcept {
+  promise_type& root = *outer.promise().root;
+  if (Stopped(root)) {
+    return co::noop_coroutine();
   }
-  const RoutineHandle h = scheduler->Start(owner, std::move(nested));
-  return await_transform(h);
+  const Handle inner = nested.handle_;
+  promise_type& p = inner.promise();
+  p.root = &root;
+  p.caller = outer;
+  p.scheduler = root.scheduler;
+  p.owner = root.owner;
+  p.self = root.self;
+  root.current = inner;
+  return inner;
+}
+
+co::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    Handle done) const noexcept {
+  promise_type& p = done.promise();
+  if (!p.caller || Stopped(*p.root)) {
+    return co::noop_coroutine();
+  }
+  p.root->current = p.caller;
+  return p.caller;
 }
 
 Scheduler::Scheduler() {
@@ -116,6 +146,8 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine) {
   p.owner = owner;
   p.self = rh;
   p.wait = WaitKind::None;
+  p.root = &p;
+  p.current = h;
   ++aliveCount_;
   order_.push_back(rh);
   Step(slot);
@@ -125,8 +157,9 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine) {
 void Scheduler::Step(std::uint32_t slot) {
   slots_[slot].stepping = true;
   slots_[slot].steppedFrame = frame_;
-  slots_[slot].handle.promise().wait = WaitKind::None;
-  slots_[slot].handle.resume();
+  auto& p = slots_[slot].handle.promise();
+  p.wait = WaitKind::None;
+  p.current.resume();
   // The step may have started routines, so the slot array may have moved.
   Entry& e = slots_[slot];
   e.stepping = false;

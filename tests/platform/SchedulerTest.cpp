@@ -55,6 +55,15 @@ class Probe : public engine::Component {
     co_await DeactivateFirst(thenWait);
     Say("outer never");
   }
+  // Two levels deep: Deep awaits Nested, which awaits Frames.
+  engine::Routine Deep() {
+    co_await Nested();
+    Say("deep end");
+  }
+  engine::Routine TwoInTurn() {
+    co_await Frames("first", 1);
+    co_await Frames("second", 2);
+  }
   engine::Routine NestedEndingAtOnce() {
     co_await Frames("inner", 0);
     Say("outer resumed");
@@ -158,6 +167,38 @@ TEST_F(SchedulerTest, AwaitingANestedRoutineStartsItAtOnceAndResumesWhenItEnds) 
   EXPECT_EQ(log, (std::vector<std::string>{"1:outer start", "1:inner start"}));
   Frames(2);
   EXPECT_EQ(log.back(), "3:outer end");
+}
+
+TEST_F(SchedulerTest, StoppingARoutineStopsTheRoutinesItAwaitsWithIt) {
+  for (const bool byDeactivation : {false, true}) {
+    log.clear();
+    obj->SetActive(true);
+    const auto deep = probe->StartCoroutine(probe->Deep());
+    Frames(1);
+    const std::size_t before = log.size();
+    if (byDeactivation) {
+      obj->SetActive(false);
+      obj->SetActive(true);
+    } else {
+      probe->StopCoroutine(deep);
+    }
+    Frames(5);
+    EXPECT_EQ(log.size(), before) << "by deactivation: " << byDeactivation
+                                  << ", last: " << log.back();
+    EXPECT_EQ(runtime.scene().scheduler().RunningCount(), 0U);
+  }
+}
+
+TEST_F(SchedulerTest, NestedRoutinesRunInTheirCallersPlaceInTheFrameOrder) {
+  probe->StartCoroutine(probe->TwoInTurn());
+  probe->StartCoroutine(probe->Frames("later", 3));
+  Frames(3);
+  // The second nested routine starts after "later" did, yet runs before it, in its caller's place.
+  EXPECT_EQ(log, (std::vector<std::string>{"1:first start", "1:later start", "2:first step",
+                                           "2:first end", "2:second start", "2:later step",
+                                           "3:second step", "3:later step", "4:second step",
+                                           "4:second end", "4:later step", "4:later end"}));
+  EXPECT_EQ(runtime.scene().scheduler().RunningCount(), 0U);
 }
 
 TEST_F(SchedulerTest, NestedRoutineDeactivatingTheObjectInItsFirstStepEndsTheWaiter) {
