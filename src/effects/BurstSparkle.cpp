@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effects/Tween.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
@@ -34,25 +35,27 @@ void BurstSparkle::OnEnabled() { StartCoroutine(Shine()); }
 
 engine::Routine BurstSparkle::Shine() {
   const float turn = static_cast<float>(bursts_++) * kTurnPerBurst;
-  float t = 0.0F;
-  while (t < kSparkleSeconds) {
-    const float f = t / kFlashSeconds;
-    Show(flash, engine::lerp(kFlashFrom, kFlashTo, f), {}, kFlashColor,
-         f < 1.0F ? 1.0F - f * f : 0.0F);
-    const float share = t / kSparkleSeconds;
-    const float out = 1.0F - (1.0F - share) * (1.0F - share);  // fast, then slowing
-    for (int k = 0; k < kSparkles; ++k) {
-      const float a = turn + kTwoPi * static_cast<float>(k) / kSparkles;
-      const float r = engine::lerp(kRingFrom, kRingTo, out) * (k % 2 == 0 ? 1.0F : 0.8F);
-      const float twinkle = 0.75F + 0.25F * std::cos(kTwoPi * 3.0F * share + static_cast<float>(k));
-      Show(sparkles[static_cast<std::size_t>(k)], kSparkleSize * twinkle * (1.0F - 0.6F * share),
-           {r * std::cos(a), r * std::sin(a), 0.0F}, kSparkleColor, 1.0F - share * share);
-    }
-    co_await engine::NextFrame{};
-    t += engine::time().deltaTime();
-  }
-  Show(flash, kFlashTo, {}, kFlashColor, 0.0F);
-  for (engine::MeshRenderer* s : sparkles) {
-    Show(s, 0.0F, {}, kSparkleColor, 0.0F);
-  }
+  co_await Tween(
+      {kSparkleSeconds, TweenClock::Scaled, TweenOrder::WriteThenAdvanceOnWaking, TweenEnd::Before},
+      [&](float share, float t) {
+        const float f = t / kFlashSeconds;
+        Show(flash, engine::lerp(kFlashFrom, kFlashTo, f), {}, kFlashColor,
+             f < 1.0F ? 1.0F - f * f : 0.0F);
+        const float out = 1.0F - (1.0F - share) * (1.0F - share);  // fast, then slowing
+        for (int k = 0; k < kSparkles; ++k) {
+          const float a = turn + kTwoPi * static_cast<float>(k) / kSparkles;
+          const float r = engine::lerp(kRingFrom, kRingTo, out) * (k % 2 == 0 ? 1.0F : 0.8F);
+          const float twinkle =
+              0.75F + 0.25F * std::cos(kTwoPi * 3.0F * share + static_cast<float>(k));
+          Show(sparkles[static_cast<std::size_t>(k)],
+               kSparkleSize * twinkle * (1.0F - 0.6F * share),
+               {r * std::cos(a), r * std::sin(a), 0.0F}, kSparkleColor, 1.0F - share * share);
+        }
+      },
+      [this] {
+        Show(flash, kFlashTo, {}, kFlashColor, 0.0F);
+        for (engine::MeshRenderer* s : sparkles) {
+          Show(s, 0.0F, {}, kSparkleColor, 0.0F);
+        }
+      });
 }

@@ -18,7 +18,7 @@ engine::Routine CubeBarScaleControl::MoveScaleLocal() {
   const Point3 fromScale = transform().localScale();
   const Point3 toScale{0.0F, 0.0F, 0.0F};
   return Tween(
-      duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance,
+      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
       [this, from, to, fromScale, toScale](float k) {
         transform().setLocalPosition(lerp(from, to, k));
         transform().setLocalScale(lerp(fromScale, toScale, k));

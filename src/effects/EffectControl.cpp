@@ -22,8 +22,6 @@ void Call(const EffectControl::Callback0& fn) {
   }
 }
 
-float FrameTime() { return engine::time().deltaTime(); }
-
 }  // namespace
 
 Routine EffectControl::MoveLocal(engine::SceneObject& obj, Point3 to, float duration,
@@ -31,13 +29,13 @@ Routine EffectControl::MoveLocal(engine::SceneObject& obj, Point3 to, float dura
   engine::Transform& tr = obj.transform();
   const Point3 from = tr.localPosition();
   return Tween(
-      duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance,
+      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
       [&tr, from, to](float t) { tr.setLocalPosition(lerp(from, to, t)); },
-      [&obj] { return obj.activeSelf(); },
       [&tr, to, fn = std::move(fn)] {
         tr.setLocalPosition(to);
         Call(fn);
-      });
+      },
+      [&obj] { return obj.activeSelf(); });
 }
 
 Routine EffectControl::MoveLocalWaiter(engine::SceneObject& obj, Point3 to, float duration,
@@ -45,21 +43,18 @@ Routine EffectControl::MoveLocalWaiter(engine::SceneObject& obj, Point3 to, floa
   co_await engine::WaitSeconds{time};
   engine::Transform& tr = obj.transform();
   const Point3 from = tr.localPosition();
-  float elapsed = 0.0F;
-  while (elapsed <= duration) {
-    const Point3 p = lerp(from, to, Progress(elapsed, duration));
-    tr.setLocalPosition({p.x, tr.localPosition().y, p.z});
-    elapsed += FrameTime();
-    co_await NextFrame{};
-  }
-  tr.setLocalPosition({to.x, tr.localPosition().y, to.z});
+  // Across the board only: the height stays the tile's own.
+  const auto setAcross = [&tr](Point3 p) { tr.setLocalPosition({p.x, tr.localPosition().y, p.z}); };
+  co_await Tween(
+      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
+      [&](float t) { setAcross(lerp(from, to, t)); }, [&] { setAcross(to); });
 }
 
 Routine EffectControl::Move(engine::SceneObject& obj, Point3 to, float duration, Callback0 fn) {
   engine::Transform& tr = obj.transform();
   const Point3 from = tr.position();
   return Tween(
-      duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance,
+      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
       [&tr, from, to](float t) { tr.setPosition(lerp(from, to, t)); },
       [&tr, to, fn = std::move(fn)] {
         tr.setPosition(to);
@@ -70,7 +65,7 @@ Routine EffectControl::Move(engine::SceneObject& obj, Point3 to, float duration,
 Routine EffectControl::MoveAnchor(engine::Transform& rec, Point2 to, float duration, Callback0 fn) {
   const Point2 from = rec.anchoredPosition();
   return Tween(
-      duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite,
+      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite},
       [&rec, from, to](float t) { rec.setAnchoredPosition(lerp(from, to, t)); },
       [fn = std::move(fn)] { Call(fn); });
 }
@@ -78,7 +73,7 @@ Routine EffectControl::MoveAnchor(engine::Transform& rec, Point2 to, float durat
 Routine EffectControl::Scale(engine::Transform& trans, Point3 to, float duration, Callback0 fn) {
   const Point3 from = trans.localScale();
   return Tween(
-      duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite,
+      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite},
       [&trans, from, to](float t) {
         trans.setLocalScale(lerp(from, to, quartEaseInOut(t < 1.0F ? t : 1.0F)));
       },
@@ -87,7 +82,7 @@ Routine EffectControl::Scale(engine::Transform& trans, Point3 to, float duration
 
 Routine EffectControl::FadeOut(engine::Image& image, float duration, Callback0 fn) {
   return Tween(
-      duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite,
+      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite},
       [&image](float t) { image.color.a = lerp(1.0F, 0.0F, t); },
       [fn = std::move(fn)] { Call(fn); });
 }
@@ -102,16 +97,15 @@ Routine EffectControl::DeActive(engine::SceneObject& obj, float duration, Callba
 Routine EffectControl::StartShakeGO(engine::SceneObject& obj, float shakeRange, float duration) {
   engine::Transform& tr = obj.transform();
   const Point3 originalPos = tr.position();
-  float shakeTimeCounter = 0.0F;
-  while (shakeTimeCounter < duration) {
-    shakeTimeCounter += engine::time().unscaledDeltaTime();
-    const float x = RandomShakeRange(shakeRange);
-    const float y = RandomShakeRange(shakeRange);
-    const float z = RandomShakeRange(shakeRange);
-    tr.setPosition(originalPos + Point3{x, y, z});
-    co_await NextFrame{};
-  }
-  tr.setPosition(originalPos);
+  co_await Tween(
+      {duration, TweenClock::Unscaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before},
+      [&](float /*t*/) {
+        const float x = RandomShakeRange(shakeRange);
+        const float y = RandomShakeRange(shakeRange);
+        const float z = RandomShakeRange(shakeRange);
+        tr.setPosition(originalPos + Point3{x, y, z});
+      },
+      [&] { tr.setPosition(originalPos); });
 }
 
 Routine EffectControl::MoveLocalSpecial(engine::SceneObject& obj, Point3 to, float duration) {
@@ -122,7 +116,7 @@ Routine EffectControl::MoveLocalSpecial(engine::SceneObject& obj, Point3 to, flo
     tr.setLocalPosition({now.x, y, now.z});
   };
   return Tween(
-      duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance,
+      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
       [setY, from, to](float t) { setY(lerp(from, to.y, t)); }, [setY, to] { setY(to.y); });
 }
 
@@ -130,7 +124,7 @@ Routine EffectControl::RotateLocalZ(engine::SceneObject& obj, Point3 to, float d
   engine::Transform& tr = obj.transform();
   const Point3 from = tr.localEulerAngles();
   return Tween(
-      duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite,
+      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite},
       [&tr, from, to](float t) { tr.setLocalEulerAngles(lerp(from, to, t)); },
       [&tr, to] { tr.setLocalEulerAngles(to); });
 }
@@ -158,7 +152,6 @@ float EffectControl::quartEaseInOut(float time) {
 
 engine::Routine EffectControl::TapZoom(engine::Transform& trans, engine::Point3 from,
                                        engine::Point3 to, float duration) {
-  return Tween(
-      duration, TweenClock::Unscaled, TweenOrder::WriteThenAdvance, TweenEnd::Before,
-      [&trans, from, to](float t) { trans.setLocalScale(engine::lerp(from, to, t)); }, [] {});
+  return Tween({duration, TweenClock::Unscaled, TweenOrder::WriteThenAdvance, TweenEnd::Before},
+               [&trans, from, to](float t) { trans.setLocalScale(engine::lerp(from, to, t)); });
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "effects/Tween.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
@@ -22,31 +23,22 @@ engine::Routine FaderControl::StartFade(Callback0 fn) {
     co_return;
   }
   SetActive(true);
-  float timer = 0.0F;
   engine::Color color = image->color;
-  color.a = 0.0F;
-  image->color = color;
-
-  while (timer <= durationFade) {
-    timer += engine::time().unscaledDeltaTime();
-    color.a = engine::lerp(0.0F, 1.0F, EffectControl::Progress(timer, durationFade));
+  const auto setAlpha = [&](float a) {
+    color.a = a;
     image->color = color;
-    co_await engine::NextFrame{};
-  }
-  color.a = 1.0F;
-  image->color = color;
+  };
+  setAlpha(0.0F);
+  // The cover fades in on unscaled time (it runs while the game is paused), the switch happens
+  // under full cover, then it fades out.
+  co_await Tween({durationFade, TweenClock::Unscaled, TweenOrder::AdvanceThenWrite},
+                 [&](float t) { setAlpha(engine::lerp(0.0F, 1.0F, t)); });
+  setAlpha(1.0F);
   if (!fn.empty()) {
     fn.Invoke();
   }
-
-  timer = 0.0F;
-  while (timer <= durationFadeOut) {
-    timer += engine::time().unscaledDeltaTime();
-    color.a = engine::lerp(1.0F, 0.0F, EffectControl::Progress(timer, durationFadeOut));
-    image->color = color;
-    co_await engine::NextFrame{};
-  }
-  color.a = 0.0F;
-  image->color = color;
+  co_await Tween({durationFadeOut, TweenClock::Unscaled, TweenOrder::AdvanceThenWrite},
+                 [&](float t) { setAlpha(engine::lerp(1.0F, 0.0F, t)); });
+  setAlpha(0.0F);
   SetActive(false);
 }

@@ -45,7 +45,7 @@ void LineGlow::Lay(engine::Transform& child, float along, bool alongInThickness,
 
 engine::Routine LineGlow::Glow() {
   return Tween(
-      duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance, TweenEnd::Before,
+      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance, TweenEnd::Before},
       [this](float share) {
         // White-hot as it appears, cooling to the line's own colour.
         Tint(core, Mix(kHot, lineColor, share / kHotShare));

@@ -1,10 +1,10 @@
 #include "effects/OnClickButton.h"
 
+#include "effects/Tween.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
 
 using engine::lerp;
-using engine::NextFrame;
 using engine::Routine;
 
 OnClickButton::OnClickButton() {
@@ -67,37 +67,33 @@ float OnClickButton::ShrinkTimeNow() const {
   return timeZoomIn * (toScale.x - transform().localScale().x) / distanceScale;
 }
 
+namespace {
+// A bounce phase, counted in `elapsed` so it can start part way (from the scale the button
+// already has).
+TweenSpec Phase(float duration, float* elapsed) {
+  return {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance, TweenEnd::Before, elapsed};
+}
+}  // namespace
+
 Routine OnClickButton::ButtonClickZoomOut() {
   float currentTime = GrowTimeNow();
-  while (currentTime < timeZoomOut) {
-    transform().setLocalScale(lerp(fromScale, toScale, currentTime / timeZoomOut));
-    currentTime += engine::time().deltaTime();
-    co_await NextFrame{};
-  }
+  co_await Tween(Phase(timeZoomOut, &currentTime),
+                 [this](float t) { transform().setLocalScale(lerp(fromScale, toScale, t)); });
 }
 
 Routine OnClickButton::ButtonClickZoomIn() {
   float currentTime = ShrinkTimeNow();
-  while (currentTime < timeZoomIn) {
-    transform().setLocalScale(lerp(toScale, fromScale, currentTime / timeZoomIn));
-    currentTime += engine::time().deltaTime();
-    co_await NextFrame{};
-  }
+  co_await Tween(Phase(timeZoomIn, &currentTime),
+                 [this](float t) { transform().setLocalScale(lerp(toScale, fromScale, t)); });
 }
 
 Routine OnClickButton::ButtonClickEnd() {
   running = true;
   float currentTime = GrowTimeNow();
-  while (currentTime < timeZoomOut) {
-    transform().setLocalScale(lerp(fromScale, toScale, currentTime / timeZoomOut));
-    currentTime += engine::time().deltaTime();
-    co_await NextFrame{};
-  }
+  co_await Tween(Phase(timeZoomOut, &currentTime),
+                 [this](float t) { transform().setLocalScale(lerp(fromScale, toScale, t)); });
   currentTime = 0.0F;
-  while (currentTime < timeZoomIn) {
-    transform().setLocalScale(lerp(toScale, fromScale, currentTime / timeZoomIn));
-    currentTime += engine::time().deltaTime();
-    co_await NextFrame{};
-  }
+  co_await Tween(Phase(timeZoomIn, &currentTime),
+                 [this](float t) { transform().setLocalScale(lerp(toScale, fromScale, t)); });
   running = false;
 }

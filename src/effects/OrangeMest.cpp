@@ -1,6 +1,7 @@
 #include "effects/OrangeMest.h"
 
 #include "effects/BoomControl.h"
+#include "effects/Tween.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
 #include "screens/MainObjControl.h"
@@ -45,18 +46,17 @@ float OrangeMest::GetSpeedZ(float timeJumpCounter, float JumpHeight, float JumpT
 }
 
 engine::Routine OrangeMest::Jump(engine::Transform* box, int /*index*/) {
-  float timeJumpCounter = 0.0F;
   const float speedX = engine::random().Range(-speedRange, speedRange);
   const float JumpHeight = engine::random().Range(JumpHeightMin, jumpHeightMax);
   const float JumpTime = engine::random().Range(JumpTimeMin, JumpTimeMax);
-  while (timeJumpCounter < duration) {
-    const float dt = engine::time().deltaTime();
-    timeJumpCounter += dt;
-    box->Translate({speedX * dt, 0.0F, dt * GetSpeedZ(timeJumpCounter, JumpHeight, JumpTime)});
-    const float t = duration > 0.0F ? timeJumpCounter / duration : 1.0F;
-    box->setLocalScale(engine::lerp(engine::Point3{1.0F, 1.0F, 1.0F}, engine::Point3{}, t));
-    co_await engine::NextFrame{};
-  }
+  // Thrown sideways and up, falling back under gravity while it shrinks away.
+  co_await Tween(
+      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before},
+      [&](float t, float timeJumpCounter) {
+        const float dt = engine::time().deltaTime();
+        box->Translate({speedX * dt, 0.0F, dt * GetSpeedZ(timeJumpCounter, JumpHeight, JumpTime)});
+        box->setLocalScale(engine::lerp(engine::Point3{1.0F, 1.0F, 1.0F}, engine::Point3{}, t));
+      });
 }
 
 engine::Routine OrangeMest::WaitReturn() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effects/Tween.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
@@ -56,15 +57,13 @@ bool PairFailFlash::Showing() const {
 engine::Routine PairFailFlash::Flash(engine::SceneObject* overlay,
                                      const engine::SceneObject* tile) {
   overlay->SetActive(true);
-  float t = 0.0F;
-  while (t < duration) {
-    Follow(overlay->transform(), tile->transform());
-    // Two bright pulses, the second weaker than the first.
-    const float share = t / duration;
-    const float pulse = 0.5F - 0.5F * std::cos(kTwoPi * kPulses * share);
-    SetAlpha(*overlay, kPeakAlpha * pulse * (1.0F - 0.5F * share));
-    co_await engine::NextFrame{};
-    t += engine::time().deltaTime();
-  }
-  overlay->SetActive(false);
+  co_await Tween(
+      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvanceOnWaking, TweenEnd::Before},
+      [&](float share) {
+        Follow(overlay->transform(), tile->transform());
+        // Two bright pulses, the second weaker than the first.
+        const float pulse = 0.5F - 0.5F * std::cos(kTwoPi * kPulses * share);
+        SetAlpha(*overlay, kPeakAlpha * pulse * (1.0F - 0.5F * share));
+      },
+      [&] { overlay->SetActive(false); });
 }

@@ -1,6 +1,6 @@
 #include "effects/ScaleInOut.h"
 
-#include "effects/EffectControl.h"
+#include "effects/Tween.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
 
@@ -16,19 +16,11 @@ bool ScaleInOut::iSActive() const { return gameObject().activeSelf(); }
 
 engine::Routine ScaleInOut::StartScaleInOut() {
   constexpr Point3 kOne{1.0F, 1.0F, 1.0F};
+  const TweenSpec half{duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite};
+  // Breathes out and in for as long as it is shown, holding one frame at the largest.
   for (;;) {
-    float timer = 0.0F;
-    while (timer <= duration) {
-      timer += engine::time().deltaTime();
-      transform().setLocalScale(lerp(kOne, to, EffectControl::Progress(timer, duration)));
-      co_await NextFrame{};
-    }
+    co_await Tween(half, [this](float t) { transform().setLocalScale(lerp(kOne, to, t)); });
     co_await NextFrame{};
-    timer = 0.0F;
-    while (timer <= duration) {
-      timer += engine::time().deltaTime();
-      transform().setLocalScale(lerp(to, kOne, EffectControl::Progress(timer, duration)));
-      co_await NextFrame{};
-    }
+    co_await Tween(half, [this](float t) { transform().setLocalScale(lerp(to, kOne, t)); });
   }
 }

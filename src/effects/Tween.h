@@ -1,11 +1,19 @@
 #pragma once
 // The one shape of the game's tweens, as a timed routine: once a frame, while the time passed
 // is at most `duration` (and `going()` holds), `write(t)` with t the share of `duration`
-// passed, then `done()` once it is over. The clock says which time passes (scaled game time,
-// unscaled time, or the real-time clock); the order says whether a frame writes before adding
-// its time (write then advance: the first frame writes 0) or after (advance then write: the
-// first frame already shows one frame's progress). The end rule says whether a frame that
-// finds the time exactly at `duration` still writes (Through) or the tween is over (Before).
+// passed (or `write(t, seconds)` with the time passed as well), then `done()` once it is over.
+//
+// The clock says which time passes (scaled game time, unscaled time, or the real-time clock);
+// the order says whether a frame writes before adding its time (write then advance: the first
+// frame writes 0), after (advance then write: the first frame already shows one frame's
+// progress), or writes and then adds the time of the frame it wakes in (write then advance on
+// waking: the first frame writes 0, and each later one the time passed since the start frame,
+// so a pause that begins in the very next frame holds the tween where it was). The end rule says
+// whether a frame that finds the time exactly at `duration` still writes (Through) or the tween is
+// over (Before).
+//
+// Awaited, a tween runs in its caller's place and is stopped with it, so a routine of several
+// phases reads as one `co_await Tween(...)` per phase.
 #include <concepts>
 #include <cstdint>
 #include <utility>
@@ -15,16 +23,39 @@
 #include "platform/Services.h"
 
 enum class TweenClock : std::uint8_t { Scaled, Unscaled, Real };
-enum class TweenOrder : std::uint8_t { WriteThenAdvance, AdvanceThenWrite };
+enum class TweenOrder : std::uint8_t {
+  WriteThenAdvance,
+  AdvanceThenWrite,
+  WriteThenAdvanceOnWaking
+};
 enum class TweenEnd : std::uint8_t { Through, Before };
 
-template <class Write, class Going, class Done>
-engine::Routine Tween(float duration, TweenClock clock, TweenOrder order, TweenEnd end, Write write,
-                      Going going, Done done) {
+struct TweenSpec {
+  float duration = 0.0F;
+  TweenClock clock = TweenClock::Scaled;
+  TweenOrder order = TweenOrder::WriteThenAdvance;
+  TweenEnd end = TweenEnd::Through;
+  // Where the time passed is counted, on from what it holds, so others may read it or move it
+  // on; a count of the tween's own, from 0, when null.
+  float* elapsed = nullptr;
+};
+
+struct TweenNoDone {
+  void operator()() const {}
+};
+struct TweenAlwaysGoing {
+  bool operator()() const { return true; }
+};
+
+template <class Write, std::invocable Done = TweenNoDone, std::invocable Going = TweenAlwaysGoing>
+requires std::invocable<Write&, float> || std::invocable<Write&, float, float> engine::Routine
+Tween(TweenSpec spec, Write write, Done done = {}, Going going = {}) {
+  float own = 0.0F;
+  float& elapsed = spec.elapsed != nullptr ? *spec.elapsed : own;
+  const float base = elapsed;
   const double start = engine::time().realtimeSinceStartup();
-  float elapsed = 0.0F;
   const auto advance = [&] {
-    switch (clock) {
+    switch (spec.clock) {
       case TweenClock::Scaled:
         elapsed += engine::time().deltaTime();
         break;
@@ -32,44 +63,31 @@ engine::Routine Tween(float duration, TweenClock clock, TweenOrder order, TweenE
         elapsed += engine::time().unscaledDeltaTime();
         break;
       case TweenClock::Real:
-        elapsed = static_cast<float>(engine::time().realtimeSinceStartup() - start);
+        elapsed = base + static_cast<float>(engine::time().realtimeSinceStartup() - start);
         break;
     }
   };
   const auto running = [&] {
-    return (end == TweenEnd::Through ? elapsed <= duration : elapsed < duration) && going();
+    return (spec.end == TweenEnd::Through ? elapsed <= spec.duration : elapsed < spec.duration) &&
+           going();
   };
   while (running()) {
-    if (order == TweenOrder::AdvanceThenWrite) {
+    if (spec.order == TweenOrder::AdvanceThenWrite) {
       advance();
     }
-    write(EffectControl::Progress(elapsed, duration));
-    if (order == TweenOrder::WriteThenAdvance) {
+    const float t = EffectControl::Progress(elapsed, spec.duration);
+    if constexpr (std::invocable<Write&, float, float>) {
+      write(t, elapsed);
+    } else {
+      write(t);
+    }
+    if (spec.order == TweenOrder::WriteThenAdvance) {
       advance();
     }
     co_await engine::NextFrame{};
+    if (spec.order == TweenOrder::WriteThenAdvanceOnWaking) {
+      advance();
+    }
   }
   done();
-}
-
-// Through the end of `duration`.
-template <std::invocable<float> Write, class Going, class Done>
-engine::Routine Tween(float duration, TweenClock clock, TweenOrder order, Write write, Going going,
-                      Done done) {
-  return Tween(duration, clock, order, TweenEnd::Through, std::move(write), std::move(going),
-               std::move(done));
-}
-
-// Without an early end.
-template <class Write, class Done>
-engine::Routine Tween(float duration, TweenClock clock, TweenOrder order, TweenEnd end, Write write,
-                      Done done) {
-  return Tween(
-      duration, clock, order, end, std::move(write), [] { return true; }, std::move(done));
-}
-
-// Through the end of `duration`, without an early end.
-template <std::invocable<float> Write, class Done>
-engine::Routine Tween(float duration, TweenClock clock, TweenOrder order, Write write, Done done) {
-  return Tween(duration, clock, order, TweenEnd::Through, std::move(write), std::move(done));
 }

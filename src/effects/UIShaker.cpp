@@ -44,9 +44,8 @@ void UIShaker::ShakeVibrate(float newDuration, float newFromAngle, float newToAn
 void UIShaker::SetAngle(float degrees) { transform().setLocalEulerAngles({0.0F, 0.0F, degrees}); }
 
 engine::Routine UIShaker::Swing(float from, float to, float time) {
-  return Tween(
-      time, TweenClock::Scaled, TweenOrder::AdvanceThenWrite,
-      [this, from, to](float t) { SetAngle(engine::lerp(from, to, t)); }, [] {});
+  return Tween({time, TweenClock::Scaled, TweenOrder::AdvanceThenWrite},
+               [this, from, to](float t) { SetAngle(engine::lerp(from, to, t)); });
 }
 
 engine::Routine UIShaker::StartRotate() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "effects/Tween.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
 #include "platform/Transform.h"
@@ -41,40 +42,41 @@ engine::Routine WinConfetti::Shower() {
     }
   }
   co_await engine::WaitSeconds{delay};
-  float t = 0.0F;
-  while (t < kSeconds) {
-    const float fade = t < kSeconds * kFadeShare
-                           ? 1.0F
-                           : 1.0F - (t - kSeconds * kFadeShare) / (kSeconds * (1.0F - kFadeShare));
-    for (int k = 0; k < kPieces; ++k) {
-      engine::Image* piece = pieces[static_cast<std::size_t>(k)];
-      if (piece == nullptr) {
-        continue;
-      }
-      // Thrown up and out from above the card, then fluttering down, spinning.
-      const float angle = kTwoPi * (0.08F + 0.34F * Spread(k, 1U));
-      const float speed = 300.0F + 360.0F * Spread(k, 2U);
-      const float delay = 0.25F * Spread(k, 3U);
-      const float s = t > delay ? t - delay : 0.0F;
-      const float side = k % 2 == 0 ? 1.0F : -1.0F;
-      const float x = side * std::cos(angle) * speed * kDrag * (1.0F - std::exp(-s / kDrag));
-      // Up and slowing, then falling until it flutters at its terminal speed.
-      const float up = std::sin(angle) * speed;
-      const float turn = (up + kTerminal) / kGravity;
-      const float y =
-          s < turn ? fromY + up * s - 0.5F * kGravity * s * s
-                   : fromY + up * turn - 0.5F * kGravity * turn * turn - kTerminal * (s - turn);
-      engine::Transform& tr = piece->transform();
-      tr.setAnchoredPosition({x, y});
-      tr.setLocalEulerAngles({0.0F, 0.0F, side * (200.0F + 400.0F * Spread(k, 4U)) * s});
-      SetShown(*piece, t > delay ? fade : 0.0F);
-    }
-    co_await engine::NextFrame{};
-    t += engine::time().deltaTime();
-  }
-  for (engine::Image* piece : pieces) {
-    if (piece != nullptr) {
-      SetShown(*piece, 0.0F);
-    }
-  }
+  co_await Tween(
+      {kSeconds, TweenClock::Scaled, TweenOrder::WriteThenAdvanceOnWaking, TweenEnd::Before},
+      [this](float /*share*/, float t) {
+        const float fade = t < kSeconds * kFadeShare ? 1.0F
+                                                     : 1.0F - (t - kSeconds * kFadeShare) /
+                                                                  (kSeconds * (1.0F - kFadeShare));
+        for (int k = 0; k < kPieces; ++k) {
+          engine::Image* piece = pieces[static_cast<std::size_t>(k)];
+          if (piece == nullptr) {
+            continue;
+          }
+          // Thrown up and out from above the card, then fluttering down, spinning.
+          const float angle = kTwoPi * (0.08F + 0.34F * Spread(k, 1U));
+          const float speed = 300.0F + 360.0F * Spread(k, 2U);
+          const float late = 0.25F * Spread(k, 3U);
+          const float s = t > late ? t - late : 0.0F;
+          const float side = k % 2 == 0 ? 1.0F : -1.0F;
+          const float x = side * std::cos(angle) * speed * kDrag * (1.0F - std::exp(-s / kDrag));
+          // Up and slowing, then falling until it flutters at its terminal speed.
+          const float up = std::sin(angle) * speed;
+          const float turn = (up + kTerminal) / kGravity;
+          const float y =
+              s < turn ? fromY + up * s - 0.5F * kGravity * s * s
+                       : fromY + up * turn - 0.5F * kGravity * turn * turn - kTerminal * (s - turn);
+          engine::Transform& tr = piece->transform();
+          tr.setAnchoredPosition({x, y});
+          tr.setLocalEulerAngles({0.0F, 0.0F, side * (200.0F + 400.0F * Spread(k, 4U)) * s});
+          SetShown(*piece, t > late ? fade : 0.0F);
+        }
+      },
+      [this] {
+        for (engine::Image* piece : pieces) {
+          if (piece != nullptr) {
+            SetShown(*piece, 0.0F);
+          }
+        }
+      });
 }

@@ -30,14 +30,14 @@ engine::Routine LevelShowScript::ScaleOut(float waitTime, int currentLevel) {
   SetLv(currentLevel);
   co_await engine::WaitSeconds{waitTime};
   co_await Tween(
-      duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before,
+      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before},
       [this](float t) {
         transform().setLocalScale({1.0F, t, 1.0F});
       },
       [] {});
   co_await engine::WaitSeconds{0.6F};
   co_await Tween(
-      duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before,
+      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before},
       [this](float t) {
         transform().setLocalScale({1.0F, 1.0F - t, 1.0F});
       },

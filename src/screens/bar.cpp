@@ -1,5 +1,6 @@
 #include "screens/bar.h"
 
+#include "effects/Tween.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "screens/LostScript.h"
@@ -20,21 +21,17 @@ engine::Routine bar::StartTimer() {
   running = true;
   timer = 0.0F;
   SetFill(0.0F);
-  // The comparison comes before the addition: the phase ends on the first frame that finds
-  // the timer at or past its end.
-  while (timer < durationIn) {
-    timer += engine::time().deltaTime();
-    SetFill(timer / durationIn);
-    co_await engine::NextFrame{};
-  }
+  // Each phase ends on the first frame that finds the timer at or past its end. The timer is
+  // the bar's own, so the stars can be read from it (and tests can move it on).
+  co_await Tween(
+      {durationIn, TweenClock::Scaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before, &timer},
+      [this](float t) { SetFill(t); });
   timer = 0.0F;
   SetFill(1.0F);
   co_await engine::WaitSeconds{kHoldSeconds};
-  while (timer < duration) {
-    timer += engine::time().deltaTime();
-    SetFill(1.0F - timer / duration);
-    co_await engine::NextFrame{};
-  }
+  co_await Tween(
+      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before, &timer},
+      [this](float t) { SetFill(1.0F - t); });
   MainCanvas::mainCanvas->lostScript->GameOver();
   running = false;
 }

@@ -10,9 +10,6 @@
 
 namespace {
 
-// elapsed / length, with a zero length counting as done.
-float Fraction(float elapsed, float length) { return length > 0.0F ? elapsed / length : 1.0F; }
-
 constexpr float kFlashFrom = 0.0F;
 constexpr float kFlashTo = 0.5F;
 
@@ -133,21 +130,16 @@ engine::Routine Tessel::StartMoveUp(bool isFind) {
   }
   SelectColor();
   const float target = isFind ? toUpFind : toUp;
-  float elapsed = 0.0F;
-  const engine::Point3 from = transform().position();
-  while (elapsed <= durationPressDown) {
-    SetHeight(engine::lerp(from.y, targetDownY, Fraction(elapsed, durationPressDown)));
-    elapsed += engine::time().deltaTime();
-    co_await engine::NextFrame{};
-  }
-  SetHeight(targetDownY);
-  elapsed = 0.0F;
-  while (elapsed <= duration) {
-    SetHeight(engine::lerp(targetDownY, target, Fraction(elapsed, duration)));
-    elapsed += engine::time().deltaTime();
-    co_await engine::NextFrame{};
-  }
-  SetHeight(target);
+  const float from = transform().position().y;
+  // A short press down, then the lift to the selected (or hinted) height.
+  co_await Tween(
+      {durationPressDown, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
+      [&](float t) { SetHeight(engine::lerp(from, targetDownY, t)); },
+      [&] { SetHeight(targetDownY); });
+  co_await Tween(
+      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
+      [&](float t) { SetHeight(engine::lerp(targetDownY, target, t)); },
+      [&] { SetHeight(target); });
   isMoveUp = false;
 }
 
@@ -155,7 +147,7 @@ engine::Routine Tessel::StartMoveDown() {
   isMoveDown = true;
   const float from = transform().position().y;
   return Tween(
-      duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance,
+      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
       [this, from](float t) { SetHeight(engine::lerp(from, toDown, t)); },
       [this] {
         SetHeight(toDown);
@@ -166,56 +158,36 @@ engine::Routine Tessel::StartMoveDown() {
 
 engine::Routine Tessel::StartSelectedColor() {
   flashing = true;
-  for (;;) {
-    if (State != state::selecting) {
-      SetHighlight(0.0F);
-      flashing = false;
-      co_return;
-    }
-    float elapsed = 0.0F;
-    for (;;) {
-      if (elapsed <= durationColor) {
-        elapsed += engine::time().deltaTime();
-        SetHighlight(engine::lerp(kFlashFrom, kFlashTo, Fraction(elapsed, durationColor)));
-        co_await engine::NextFrame{};
-      } else {
-        // The top of the pulse holds for one frame.
-        co_await engine::NextFrame{};
-        break;
-      }
-    }
-    elapsed = 0.0F;
-    while (elapsed <= durationColor) {
-      elapsed += engine::time().deltaTime();
-      SetHighlight(engine::lerp(kFlashTo, kFlashFrom, Fraction(elapsed, durationColor)));
-      co_await engine::NextFrame{};
-    }
+  const TweenSpec pulse{durationColor, TweenClock::Scaled, TweenOrder::AdvanceThenWrite};
+  while (State == state::selecting) {
+    co_await Tween(pulse, [this](float t) { SetHighlight(engine::lerp(kFlashFrom, kFlashTo, t)); });
+    // The top of the pulse holds for one frame.
+    co_await engine::NextFrame{};
+    co_await Tween(pulse, [this](float t) { SetHighlight(engine::lerp(kFlashTo, kFlashFrom, t)); });
   }
+  SetHighlight(0.0F);
+  flashing = false;
 }
 
 engine::Routine Tessel::StartMoveing() {
   isMoving = true;
   co_await engine::WaitSeconds{waiterTimeToMve};
-  for (;;) {
-    if (listTarget.empty()) {
-      isMoving = false;
-      co_return;
-    }
+  while (!listTarget.empty()) {
     const InforTarget target = listTarget.front();
-    float elapsed = 0.0F;
     const engine::Point3 from = transform().localPosition();
-    while (elapsed <= target.durationMove && target.durationMove > 0.0F) {
-      const float t = elapsed / target.durationMove;
-      const float y = transform().localPosition().y;
-      transform().setLocalPosition(
-          {engine::lerp(from.x, target.to.x, t), y, engine::lerp(from.z, target.to.z, t)});
-      elapsed += engine::time().deltaTime();
-      co_await engine::NextFrame{};
-    }
-    const float y = transform().localPosition().y;
-    transform().setLocalPosition({target.to.x, y, target.to.z});
+    // Across the board only: the height stays what the lift or drop makes it.
+    const auto setAcross = [this](float x, float z) {
+      transform().setLocalPosition({x, transform().localPosition().y, z});
+    };
+    co_await Tween(
+        {target.durationMove, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
+        [&](float t) {
+          setAcross(engine::lerp(from.x, target.to.x, t), engine::lerp(from.z, target.to.z, t));
+        },
+        [&] { setAcross(target.to.x, target.to.z); }, [&] { return target.durationMove > 0.0F; });
     if (!listTarget.empty()) {
       listTarget.erase(listTarget.begin());
     }
   }
+  isMoving = false;
 }

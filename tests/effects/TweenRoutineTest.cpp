@@ -14,9 +14,9 @@ class TweenRoutine : public EffectsTest {
   // Starts a tween of `duration` and records every value written and the frame it ended on.
   void Start(float duration, TweenClock clock, TweenOrder order, bool* going = nullptr) {
     host().StartCoroutine(Tween(
-        duration, clock, order, [this](float t) { written.push_back(t); },
-        [going] { return going == nullptr || *going; },
-        [this] { endedAt = static_cast<int>(engine::time().frameCount()); }));
+        {duration, clock, order}, [this](float t) { written.push_back(t); },
+        [this] { endedAt = static_cast<int>(engine::time().frameCount()); },
+        [going] { return going == nullptr || *going; }));
   }
   std::vector<float> written;
   int endedAt = -1;
@@ -75,3 +75,52 @@ TEST_F(TweenRoutine, EndsEarlyWhenItShouldNoLongerGoOnAndStillFinishes) {
 }
 
 }  // namespace
+
+TEST_F(TweenRoutine, CountsInTheCallersClockFromWhatItHoldsAndFollowsItWhenMovedOn) {
+  Frames(1);
+  float clock = 0.05F;
+  std::vector<float> seconds;
+  host().StartCoroutine(Tween(
+      {0.1F, TweenClock::Scaled, TweenOrder::WriteThenAdvance, TweenEnd::Before, &clock},
+      [&](float t, float s) {
+        written.push_back(t);
+        seconds.push_back(s);
+      },
+      [this] { endedAt = static_cast<int>(engine::time().frameCount()); }));
+  const int start = static_cast<int>(engine::time().frameCount());
+  EXPECT_EQ(seconds, std::vector<float>{0.05F});
+  EXPECT_FLOAT_EQ(written.back(), 0.5F);
+  EXPECT_FLOAT_EQ(clock, 0.05F + kDt);
+  clock = 0.09F;  // moved on from outside, as a test or a time bonus would
+  Frames(1);
+  EXPECT_FLOAT_EQ(seconds.back(), 0.09F);
+  Frames(1);
+  EXPECT_EQ(seconds.size(), 2U);
+  EXPECT_EQ(endedAt, start + 2);
+}
+
+TEST_F(TweenRoutine, APauseFromTheNextFrameHoldsEachOrderWhereItsClockStood) {
+  // Paused from the frame after the start: what each order has counted by then.
+  struct Case {
+    TweenOrder order;
+    std::vector<float> firstWrites;
+  };
+  const Case cases[] = {
+      {TweenOrder::WriteThenAdvance, {0.0F, kDt / 0.1F, kDt / 0.1F}},
+      {TweenOrder::AdvanceThenWrite, {kDt / 0.1F, kDt / 0.1F, kDt / 0.1F}},
+      {TweenOrder::WriteThenAdvanceOnWaking, {0.0F, 0.0F, 0.0F}},
+  };
+  for (const Case& c : cases) {
+    written.clear();
+    Frames(1);
+    Start(0.1F, TweenClock::Scaled, c.order);
+    engine::time().setTimeScale(0.0F);
+    Frames(2);
+    ASSERT_EQ(written.size(), 3U) << static_cast<int>(c.order);
+    for (std::size_t i = 0; i < written.size(); ++i) {
+      EXPECT_FLOAT_EQ(written[i], c.firstWrites[i]) << static_cast<int>(c.order) << " write " << i;
+    }
+    host().StopAllCoroutines();
+    engine::time().setTimeScale(1.0F);
+  }
+}
