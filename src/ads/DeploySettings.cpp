@@ -3,6 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Resources.h"
+#include "platform/Services.h"
+
 namespace {
 
 std::string_view Trim(std::string_view s) {
@@ -27,6 +30,10 @@ DeploySettings DeploySettings::Load(const std::string& path) {
   text << in.rdbuf();
   settings.Parse(text.str());
   return settings;
+}
+
+DeploySettings DeploySettings::LoadFromAssets() {
+  return Load(engine::resources().assetsDir() + "/" + std::string(kFileName));
 }
 
 int DeploySettings::Parse(std::string_view text) {
@@ -58,6 +65,7 @@ int DeploySettings::Parse(std::string_view text) {
         {"interstitialB", &interstitialB},
         {"rateUrl", &rateUrl},
         {"moreGamesUrl", &moreGamesUrl},
+        {"pageBaseUrl", &pageBaseUrl},
         {"pageID", &pageID},
         {"pageName", &pageName},
     };

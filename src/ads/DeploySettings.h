@@ -14,6 +14,8 @@ struct DeploySettings {
   std::string interstitialB = "test-interstitial-b";
   std::string rateUrl = "https://play.google.com/store/apps/details?id=com.velmora.tessit";
   std::string moreGamesUrl = "https://play.google.com/store/apps/developer?id=Velmora";
+  // The social network's address that the page id is appended to.
+  std::string pageBaseUrl = "https://www.facebook.com/";
   std::string pageID{GameDefine::pageID};
   std::string pageName{GameDefine::pageName};
 
@@ -21,6 +23,8 @@ struct DeploySettings {
 
   // Defaults overridden by the file's entries; the file may be missing.
   static DeploySettings Load(const std::string& path);
+  // The file of that name in the runtime's assets folder.
+  static DeploySettings LoadFromAssets();
   // Applies one "key = value" text (the file's contents); returns the number of lines used.
   int Parse(std::string_view text);
 };

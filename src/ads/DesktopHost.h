@@ -6,5 +6,6 @@ class HostBridge;
 class Scene;
 }  // namespace engine
 
-// Registers the desktop helper class on `bridge`; its toast is drawn on a canvas of `scene`.
+// Registers the desktop helper class on `bridge`; its toast is drawn on a canvas of `scene`,
+// and the social network's address comes from the deployment settings in the assets folder.
 void InstallDesktopHost(engine::HostBridge& bridge, engine::Scene* scene);

@@ -9,6 +9,7 @@
 #include "app/SceneStart.h"
 #include "platform/Backend.h"
 #include "platform/Runtime.h"
+#include "platform/sdl/SdlPrefsFolder.h"
 
 namespace {
 
@@ -26,17 +27,17 @@ Session::Session(const Options& options, bool realTime)
     : options_(options),
       realTime_(realTime),
       app_(options.logFile, options.verbose),
-      prefs_(options.prefsFile.empty() ? engine::FilePrefs::DefaultPath() : options.prefsFile,
+      prefs_(options.prefsFile.empty() ? engine::FilePrefs::PathIn(engine::SdlPrefsFolder())
+                                       : options.prefsFile,
              &app_),
       ads_(AdConfig(options, realTime)) {
-  // A headless run (tests, CI) must never open a browser.
-  app_.setStartsOpener(realTime);
   prefs_.Load();
 }
 
 Session::~Session() = default;
 
 bool Session::Start(engine::Backend& backend) {
+  app_.setOpener(backend.urlOpener());
   engine::Runtime::Config config;
   // Without --seed: the same game every headless run, a new one every window run.
   config.seed = options_.seed.has_value() ? *options_.seed

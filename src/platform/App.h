@@ -1,8 +1,13 @@
 #pragma once
 // Application services: quit, open a web address, the debug log and error lines.
+#include <string>
 #include <string_view>
 
 namespace engine {
+
+// Starts the system's browser on a web address already checked; false, with the reason in
+// `error`, when it could not be started.
+using UrlOpener = bool (*)(const std::string& url, std::string* error);
 
 class App {
  public:

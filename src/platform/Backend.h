@@ -11,10 +11,12 @@
 //   4. A blocking host (desktop, headless) calls WaitForNextFrame between steps; a browser
 //      host returns to the browser instead and is called again on the next animation frame.
 // Resize and windowSize serve the script's `resize` and tests; they may be called between
-// steps.
+// steps. urlOpener is taken once, before the scene is built.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/App.h"
 
 namespace engine {
 
@@ -81,6 +83,10 @@ class Backend {
   virtual void Present() = 0;
   // Sleeps until the next frame is due at `targetFps`; returns at once on the headless backend.
   virtual void WaitForNextFrame(int targetFps) = 0;
+
+  // How a desktop run opens web addresses on this backend; nullptr when it opens none (the
+  // headless backend: tests and CI must never start a browser, the address is only logged).
+  [[nodiscard]] virtual UrlOpener urlOpener() const { return nullptr; }
 
   // Asks for a window of w x h (recorded only, without a window).
   virtual void Resize(int width, int height) = 0;

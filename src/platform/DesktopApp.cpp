@@ -1,15 +1,7 @@
 #include "platform/DesktopApp.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-extern char** environ;
 
 namespace engine {
 
@@ -46,7 +38,6 @@ DesktopApp::DesktopApp(std::string logFile, bool verbose)
 }
 
 DesktopApp::~DesktopApp() {
-  ReapChildren();
   if (file_ != nullptr) {
     std::fclose(file_);
   }
@@ -102,55 +93,21 @@ bool DesktopApp::IsWebAddress(std::string_view url) {
   return !host.empty();
 }
 
-void DesktopApp::ReapChildren() {
-  children_.erase(std::remove_if(children_.begin(), children_.end(),
-                                 [](pid_t pid) {
-                                   int status = 0;
-                                   const pid_t r = ::waitpid(pid, &status, WNOHANG);
-                                   return r == pid || (r < 0 && errno == ECHILD);
-                                 }),
-                  children_.end());
-}
-
 bool DesktopApp::OpenUrl(std::string_view url) {
-  ReapChildren();
   if (!IsWebAddress(url)) {
     Error("open url: refused, not an http or https address");
     return false;
   }
-  if (!startsOpener_) {
-    Log("open url: " + std::string(url));
+  const std::string address(url);
+  if (opener_ == nullptr) {
+    Log("open url: " + address);
     return true;
   }
-  const std::string address(url);
-  // The opener gets no standard input or output (they may carry a script and its dumps) and
-  // default signal handling.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  std::string program = opener_;
-  char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
-  pid_t pid = 0;
-  const int err = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv, environ);
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
-  if (err != 0) {
-    Error("open url: cannot start " + opener_ + ": " + std::strerror(err));
+  std::string why;
+  if (!opener_(address, &why)) {
+    Error("open url: cannot open " + address + ": " + why);
     return false;
   }
-  children_.push_back(pid);
   return true;
 }
 

@@ -324,7 +324,7 @@ void FilePrefs::Flush() {
   skippedReported_ = skipped;
 }
 
-std::string FilePrefs::DefaultPath() {
+std::string FilePrefs::UserDataFolder() {
   namespace fs = std::filesystem;
   fs::path base;
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -338,10 +338,13 @@ std::string FilePrefs::DefaultPath() {
     }
     base = fs::path(home != nullptr ? home : ".") / ".local" / "share";
   }
-  const fs::path folder = base / runtimeConfig().dataFolder;
+  return (base / runtimeConfig().dataFolder).string();
+}
+
+std::string FilePrefs::PathIn(const std::string& folder) {
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  return (folder / "prefs.txt").string();
+  std::filesystem::create_directories(folder, ec);
+  return (std::filesystem::path(folder) / "prefs.txt").string();
 }
 
 }  // namespace engine

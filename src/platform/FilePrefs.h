@@ -44,9 +44,12 @@ class FilePrefs : public Prefs {
   // The last Flush that had something to write did not store every value.
   [[nodiscard]] bool flushFailed() const { return flushFailed_; }
 
-  // $XDG_DATA_HOME/NAME/prefs.txt, else ~/.local/share/NAME/prefs.txt, NAME the configured
-  // data folder; creates the folder.
-  static std::string DefaultPath();
+  // The user's data folder by the XDG rule: $XDG_DATA_HOME/NAME when that is an absolute
+  // path, else ~/.local/share/NAME (HOME, else the passwd entry); NAME the configured data
+  // folder. Not created.
+  static std::string UserDataFolder();
+  // The preference file in `folder`; creates the folder.
+  static std::string PathIn(const std::string& folder);
 
  private:
   void Report(const std::string& line) const;

@@ -12,9 +12,6 @@
 
 namespace engine {
 
-class Scene;
-class SceneObject;
-
 using HostArgs = std::vector<std::string>;
 
 struct HostValue {
@@ -79,37 +76,6 @@ class HostBridge {
   std::vector<std::pair<std::string, std::unique_ptr<HostClass>>> classes_;
   int taken_ = 0;
   int open_ = 0;
-};
-
-// A desktop stand-in for a host application's helper class (the game registers it under the
-// class name it calls):
-//   openFacebook(pageId, pageName)  opens the social page in the browser
-//   showToast(message)              a message over the game for two seconds
-//   finishActivity()                quits
-//   isAppInstalled(name)            whether a program of that name is on PATH
-//   openApp(name)                   starts that program, without a shell
-// Program names are limited to letters, digits, '.', '_' and '-'.
-class DesktopUtils : public HostClass {
- public:
-  static constexpr double kToastSeconds = 2.0;
-
-  // `scene` holds the toast's canvas (built on first use); without one the toast is logged.
-  explicit DesktopUtils(Scene* scene = nullptr) : scene_(scene) {}
-
-  HostResult CallStatic(std::string_view method, const HostArgs& args) override;
-
-  static bool ValidProgramName(std::string_view name);
-  // Full path of an executable named so on PATH, or empty.
-  static std::string FindOnPath(std::string_view name);
-  // The social page's address, or empty when the id is not a plain page id.
-  static std::string PageUrl(std::string_view pageId);
-
-  [[nodiscard]] SceneObject* toastObject() const { return toast_; }
-
- private:
-  HostResult ShowToast(std::string_view message);
-  Scene* scene_;
-  SceneObject* toast_ = nullptr;
 };
 
 }  // namespace engine

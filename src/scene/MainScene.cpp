@@ -654,8 +654,7 @@ Panels BuildMainCanvas(engine::Scene& scene, const DeploySettings& deploy) {
 GameHooks BuildMainScene(engine::Runtime& runtime) {
   ResetGameStatics();
   engine::Scene& scene = runtime.scene();
-  const DeploySettings deploy = DeploySettings::Load(engine::resources().assetsDir() + "/" +
-                                                     std::string(DeploySettings::kFileName));
+  const DeploySettings deploy = DeploySettings::LoadFromAssets();
 
   engine::Camera& cam = BuildCamera(scene);
   BuildBackdrop(scene, cam);

@@ -42,7 +42,7 @@ TEST(DeploySettings, TheShippedFileNamesEverySetting) {
   std::ostringstream text;
   text << in.rdbuf();
   DeploySettings s;
-  EXPECT_EQ(s.Parse(text.str()), 8);
+  EXPECT_EQ(s.Parse(text.str()), 9);
 }
 
 }  // namespace

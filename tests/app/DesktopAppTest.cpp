@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/DesktopApp.h"
+#include "platform/sdl/SdlOpenUrl.h"
 
 namespace fs = std::filesystem;
 
@@ -51,21 +52,26 @@ class DesktopAppTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "tessit-app-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
+    const char* path = std::getenv("PATH");
+    savedPath_ = path != nullptr ? path : "";
   }
   void TearDown() override {
+    ::setenv("PATH", savedPath_.c_str(), 1);
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  // Writes an opener that records its argument count and arguments, one a line.
-  [[nodiscard]] std::string RecordingOpener() const {
-    const fs::path script = dir_ / "opener.sh";
+  // Puts first on PATH an xdg-open that records its argument count and arguments, one a line.
+  void InstallRecordingOpener() const {
+    const fs::path bin = dir_ / "bin";
+    fs::create_directory(bin);
+    const fs::path script = bin / "xdg-open";
     std::ofstream(script) << "#!/bin/sh\n"
                              "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '"
                           << (dir_ / "argv.tmp").string() << "'\nmv '"
                           << (dir_ / "argv.tmp").string() << "' '" << (dir_ / "argv.txt").string()
                           << "'\n";
     fs::permissions(script, fs::perms::owner_all);
-    return script.string();
+    ::setenv("PATH", (bin.string() + ":" + savedPath_).c_str(), 1);
   }
   [[nodiscard]] std::string WaitForRecord() const {
     const fs::path record = dir_ / "argv.txt";
@@ -76,6 +82,14 @@ class DesktopAppTest : public ::testing::Test {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+  }
+  [[nodiscard]] static std::vector<std::string> Lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line);
+    }
+    return lines;
   }
   // Silences stderr while the app logs.
   struct QuietStderr {
@@ -92,51 +106,47 @@ class DesktopAppTest : public ::testing::Test {
   };
 
   fs::path dir_;
+  std::string savedPath_;
 };
 
-TEST_F(DesktopAppTest, OpenerGetsTheAddressAsOneUnchangedArgument) {
+TEST_F(DesktopAppTest, SdlStartsTheOpenerWithTheAddressAsOneUnchangedArgument) {
+  InstallRecordingOpener();
   const std::string url =
       "https://a.b/x?$(touch${IFS}" + (dir_ / "pwned").string() + ")&`true`;y|z";
   engine::DesktopApp app;
-  app.setOpener(RecordingOpener());
+  app.setOpener(&engine::SdlOpenUrl);
   ASSERT_TRUE(app.OpenUrl(url));
   EXPECT_EQ(WaitForRecord(), "1\n" + url + "\n");
   EXPECT_FALSE(fs::exists(dir_ / "pwned"));
-  app.ReapChildren();
 }
 
 TEST_F(DesktopAppTest, RefusedAddressStartsNothingAndLogsOneLine) {
+  InstallRecordingOpener();
   const fs::path log = dir_ / "log.txt";
   {
     const QuietStderr quiet;
     engine::DesktopApp app(log.string());
-    app.setOpener(RecordingOpener());
+    app.setOpener(&engine::SdlOpenUrl);
     EXPECT_FALSE(app.OpenUrl("file:///etc/passwd"));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(fs::exists(dir_ / "argv.txt"));
-  std::ifstream in(log);
-  std::string line;
-  int lines = 0;
-  while (std::getline(in, line)) {
-    ++lines;
-  }
-  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(Lines(log).size(), 1U);
 }
 
-TEST_F(DesktopAppTest, MissingOpenerFailsAndLogsOneLine) {
+TEST_F(DesktopAppTest, OpenerThatCannotStartFailsAndLogsOneLineWithItsReason) {
   const fs::path log = dir_ / "log.txt";
   {
     const QuietStderr quiet;
     engine::DesktopApp app(log.string());
-    app.setOpener((dir_ / "no-such-opener").string());
+    app.setOpener([](const std::string& /*url*/, std::string* error) {
+      *error = "no browser here";
+      return false;
+    });
     EXPECT_FALSE(app.OpenUrl("https://example.org/"));
   }
-  std::ifstream in(log);
-  std::string line;
-  std::getline(in, line);
-  EXPECT_NE(line.find("no-such-opener"), std::string::npos) << line;
-  EXPECT_FALSE(std::getline(in, line));
+  EXPECT_EQ(Lines(log), std::vector<std::string>{
+                            "open url: cannot open https://example.org/: no browser here"});
 }
 
 TEST_F(DesktopAppTest, LogLinesFromManyThreadsArriveWholeInTheLogFile) {

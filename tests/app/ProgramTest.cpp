@@ -536,6 +536,27 @@ TEST_F(WindowProgramTest, FramesInAWindowDrawTheLastFrameIntoAPng) {
   EXPECT_GT(colours.size(), 16U) << "the screenshot is blank";
 }
 
+TEST_F(WindowProgramTest, WindowLinksOpenThroughTheSystemOpener) {
+  const fs::path bin = dir_ / "bin";
+  fs::create_directory(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" > '" << (dir_ / "opened.tmp").string()
+                                  << "'\nmv '" << (dir_ / "opened.tmp").string() << "' '"
+                                  << (dir_ / "opened").string() << "'\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+  const RunResult r = Run({"--prefs", Prefs(), "--script",
+                           Script("wait 2\ntap StartGameScript/RateClick\nwait 20\nquit\n")});
+  ::setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (int i = 0; i < 500 && !fs::exists(dir_ / "opened"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(ReadFile(dir_ / "opened").rfind("https://play.google.com/store/apps/details?id=", 0),
+            0U)
+      << r.err;
+}
+
 TEST_F(WindowProgramTest, ClosingTheWindowKeepsThePreferencesAndExitsZero) {
   Child child({"--script", "-", "--prefs", Prefs()}, dir_ / "stderr.txt");
   child.Send("wait 2\ndump\n");

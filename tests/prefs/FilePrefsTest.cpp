@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -21,6 +23,7 @@
 #include "platform/App.h"
 #include "platform/FilePrefs.h"
 #include "platform/Runtime.h"
+#include "platform/sdl/SdlPrefsFolder.h"
 #include "services/Settings.h"
 
 namespace fs = std::filesystem;
@@ -189,28 +192,93 @@ TEST_F(FilePrefsTest, SettingsOnTheFileStoreCreateOnFirstReadAndSurviveReload) {
   EXPECT_TRUE(log_.lines.empty());
 }
 
-TEST_F(FilePrefsTest, DefaultPathIsUnderTheUserDataFolderAndCreatesIt) {
-  const char* oldXdg = std::getenv("XDG_DATA_HOME");
-  const std::string savedXdg = oldXdg != nullptr ? oldXdg : "";
-  const char* oldHome = std::getenv("HOME");
-  const std::string savedHome = oldHome != nullptr ? oldHome : "";
-
-  ::setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
-  EXPECT_EQ(engine::FilePrefs::DefaultPath(), (dir_ / "xdg" / "tessit" / "prefs.txt").string());
-  EXPECT_TRUE(fs::is_directory(dir_ / "xdg" / "tessit"));
-
-  ::unsetenv("XDG_DATA_HOME");
-  ::setenv("HOME", dir_.c_str(), 1);
-  EXPECT_EQ(engine::FilePrefs::DefaultPath(),
-            (dir_ / ".local" / "share" / "tessit" / "prefs.txt").string());
-  EXPECT_TRUE(fs::is_directory(dir_ / ".local" / "share" / "tessit"));
-
-  if (oldXdg != nullptr) {
-    ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+// Sets an environment variable (nullptr: unset) for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    old_ = had_ ? old : "";
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
   }
-  if (oldHome != nullptr) {
-    ::setenv("HOME", savedHome.c_str(), 1);
+  ~ScopedEnv() {
+    if (had_) {
+      ::setenv(name_, old_.c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
   }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+std::string PasswdHome() {
+  const passwd* pw = ::getpwuid(::getuid());
+  return pw != nullptr ? pw->pw_dir : ".";
+}
+
+// Progress stored by earlier versions, at $XDG_DATA_HOME/tessit (absolute only) or else
+// ~/.local/share/tessit, is found where the desktop looks for it now.
+TEST_F(FilePrefsTest, StoredProgressIsFoundInTheUserDataFolderAsBefore) {
+  const std::string home = (dir_ / "home").string();
+  const std::string xdg = (dir_ / "xdg").string();
+  const std::string relative = "tessit-relative-data-home";
+  struct Case {
+    const char* what;
+    std::optional<std::string> xdgDataHome;
+    std::optional<std::string> home;
+    std::string folder;
+  };
+  const std::vector<Case> cases = {
+      {"XDG_DATA_HOME absolute", xdg, home, xdg + "/tessit"},
+      {"XDG_DATA_HOME absolute with a trailing slash", xdg + "/", home, xdg + "/tessit"},
+      {"XDG_DATA_HOME absolute, no HOME", xdg, std::nullopt, xdg + "/tessit"},
+      {"no XDG_DATA_HOME", std::nullopt, home, home + "/.local/share/tessit"},
+      {"XDG_DATA_HOME relative", relative, home, home + "/.local/share/tessit"},
+      {"XDG_DATA_HOME empty", "", home, home + "/.local/share/tessit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedEnv xdgEnv("XDG_DATA_HOME", c.xdgDataHome ? c.xdgDataHome->c_str() : nullptr);
+    const ScopedEnv homeEnv("HOME", c.home ? c.home->c_str() : nullptr);
+    fs::create_directories(c.folder);
+    std::ofstream(c.folder + "/prefs.txt") << "tessit-prefs 1\nlevel=37\n";
+
+    const std::string folder = engine::SdlPrefsFolder();
+    EXPECT_EQ(folder, c.folder);
+    engine::FilePrefs prefs(engine::FilePrefs::PathIn(folder), &log_);
+    prefs.Load();
+    EXPECT_EQ(prefs.GetInt("level"), 37);
+    fs::remove_all(dir_ / "xdg");
+    fs::remove_all(dir_ / "home");
+  }
+  EXPECT_FALSE(fs::exists(relative));
+  EXPECT_TRUE(log_.lines.empty());
+}
+
+TEST_F(FilePrefsTest, WithoutXdgDataHomeAnEmptyOrMissingHomeFallsBackOnThePasswdEntry) {
+  const ScopedEnv xdgEnv("XDG_DATA_HOME", nullptr);
+  for (const char* home : {static_cast<const char*>(nullptr), ""}) {
+    SCOPED_TRACE(home == nullptr ? "no HOME" : "empty HOME");
+    const ScopedEnv homeEnv("HOME", home);
+    // Only the folder's name: the passwd entry's home is the real one.
+    EXPECT_EQ(engine::SdlPrefsFolder(), PasswdHome() + "/.local/share/tessit");
+  }
+}
+
+TEST_F(FilePrefsTest, ThePreferenceFileIsCreatedWithItsFolder) {
+  const fs::path folder = dir_ / "a" / "b";
+  EXPECT_EQ(engine::FilePrefs::PathIn(folder.string()), (folder / "prefs.txt").string());
+  EXPECT_TRUE(fs::is_directory(folder));
 }
 
 // A child keeps writing and flushing; it is killed at random moments. Every write it reported

@@ -18,6 +18,7 @@
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlOpenUrl.h"
 
 namespace engine {
 
@@ -48,6 +49,8 @@ bool RasterisesOnCpu(const GlApi& gl) {
 }  // namespace
 
 SdlBackend::~SdlBackend() { Close(); }
+
+UrlOpener SdlBackend::urlOpener() const { return &SdlOpenUrl; }
 
 bool SdlBackend::Open(std::string* error) {
   if (window_ != nullptr) {

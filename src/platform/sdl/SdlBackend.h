@@ -49,6 +49,8 @@ class SdlBackend : public Backend {
   // frame, or the last one again when the window needs it (uncovered, resized).
   void Present() override;
   void WaitForNextFrame(int targetFps) override;
+  // SdlOpenUrl.
+  [[nodiscard]] UrlOpener urlOpener() const override;
   void Resize(int width, int height) override;
   [[nodiscard]] WindowSize windowSize() const override;
 
