@@ -59,12 +59,7 @@ class Routine {
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     co::suspend_always initial_suspend() noexcept { return {}; }
-    struct FinalAwaiter {
-      [[nodiscard]] bool await_ready() const noexcept { return false; }
-      co::coroutine_handle<> await_suspend(Handle done) const noexcept;
-      void await_resume() const noexcept {}
-    };
-    FinalAwaiter final_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     [[noreturn]] void unhandled_exception() { std::terminate(); }
 
@@ -121,7 +116,9 @@ class Routine {
 struct Routine::promise_type::NestedAwaiter {
   Routine nested;
   [[nodiscard]] bool await_ready() const noexcept { return !nested.valid(); }
-  co::coroutine_handle<> await_suspend(Handle outer) const noexcept;
+  // Runs the nested routine's first step at once; false (go on) when it ended in that step.
+  // No symmetric transfer: the browser build's WebAssembly target has no tail calls.
+  bool await_suspend(Handle outer) const noexcept;
   void await_resume() const noexcept {}
 };
 

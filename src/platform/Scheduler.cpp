@@ -42,11 +42,10 @@ Routine::promise_type::NestedAwaiter Routine::promise_type::await_transform(Rout
   return {std::move(nested)};
 }
 
-co::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(
-    Handle outer) const noexcept {
+bool Routine::promise_type::NestedAwaiter::await_suspend(Handle outer) const noexcept {
   promise_type& root = *outer.promise().root;
   if (Stopped(root)) {
-    return co::noop_coroutine();
+    return true;
   }
   const Handle inner = nested.handle_;
   promise_type& p = inner.promise();
@@ -56,17 +55,12 @@ co::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(
   p.owner = root.owner;
   p.self = root.self;
   root.current = inner;
-  return inner;
-}
-
-co::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    Handle done) const noexcept {
-  promise_type& p = done.promise();
-  if (!p.caller || Stopped(*p.root)) {
-    return co::noop_coroutine();
+  inner.resume();
+  if (Stopped(root) || !inner.done()) {
+    return true;  // it waits (the scheduler resumes it), or everything goes after this step
   }
-  p.root->current = p.caller;
-  return p.caller;
+  root.current = outer;
+  return false;
 }
 
 Scheduler::Scheduler() {
@@ -157,9 +151,16 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine) {
 void Scheduler::Step(std::uint32_t slot) {
   slots_[slot].stepping = true;
   slots_[slot].steppedFrame = frame_;
-  auto& p = slots_[slot].handle.promise();
-  p.wait = WaitKind::None;
-  p.current.resume();
+  Routine::promise_type& root = slots_[slot].handle.promise();
+  root.wait = WaitKind::None;
+  Routine::Handle h = root.current;
+  h.resume();
+  // A nested routine that ended hands the step back to the routine that awaited it.
+  while (h.done() && h.promise().caller && slots_[slot].alive) {
+    h = h.promise().caller;
+    root.current = h;
+    h.resume();
+  }
   // The step may have started routines, so the slot array may have moved.
   Entry& e = slots_[slot];
   e.stepping = false;
