@@ -47,7 +47,8 @@ bool Routine::promise_type::NestedAwaiter::await_suspend(Handle outer) const noe
   if (Stopped(root)) {
     return true;
   }
-  const Handle inner = nested.handle_;
+  Handle inner =
+      nested.handle_;  // not const: older coroutine headers resume only non-const handles
   promise_type& p = inner.promise();
   p.root = &root;
   p.caller = outer;
