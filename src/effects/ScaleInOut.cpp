@@ -14,8 +14,11 @@ void ScaleInOut::SetActive(bool isActive) { gameObject().SetActive(isActive); }
 
 bool ScaleInOut::iSActive() const { return gameObject().activeSelf(); }
 
+namespace {
+constexpr Point3 kOne{1.0F, 1.0F, 1.0F};
+}  // namespace
+
 engine::Routine ScaleInOut::StartScaleInOut() {
-  constexpr Point3 kOne{1.0F, 1.0F, 1.0F};
   const TweenSpec half{duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite};
   // Breathes out and in for as long as it is shown, holding one frame at the largest.
   for (;;) {
