@@ -5,6 +5,7 @@
 //   BM_GameFrameRemoving  a hinted pair pressed every 30 frames: lift, link line, slide,
 //                         burst and reshuffle checks running
 //   BM_GameFrameDrawn     the steady frame plus drawing it with the software renderer
+//   BM_GameFrameSelected  one tile selected and left so: its highlight pulses phase after phase
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -102,6 +103,24 @@ void BM_GameFrameRemoving(benchmark::State& state) {
   Report(state, before, frames);
 }
 BENCHMARK(BM_GameFrameRemoving)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrameSelected(benchmark::State& state) {
+  Game game;
+  TypeAction& board = *MainObjControl::main->typeAction;
+  if (board.CheckIsAvailable() && board.HINT_POS0) {
+    game.hooks().pressCell(board.HINT_POS0->R, board.HINT_POS0->C, nullptr);
+  }
+  game.Frames(60);  // the lift is over, the pulse has gone round
+  const std::size_t before = bench::AllocationCount();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    Game::WindClock();
+    game.runtime().Frame(kDt);
+    ++frames;
+  }
+  Report(state, before, frames);
+}
+BENCHMARK(BM_GameFrameSelected)->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrameDrawn(benchmark::State& state) {
   Game game;

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/Coroutine.h"
+#include "platform/RoutineFrames.h"
 
 namespace engine {
 
@@ -56,6 +57,11 @@ class Routine {
     promise_type* root = this;
     Handle current;
     Handle caller;
+
+    static void* operator new(std::size_t size) { return RoutineFrames::Take(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      RoutineFrames::Give(frame, size);
+    }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     co::suspend_always initial_suspend() noexcept { return {}; }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "platform/RoutineFrames.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 
@@ -63,6 +65,12 @@ class Probe : public engine::Component {
   engine::Routine TwoInTurn() {
     co_await Frames("first", 1);
     co_await Frames("second", 2);
+  }
+  // A frame too large to be kept.
+  engine::Routine Large() {
+    std::array<char, engine::RoutineFrames::kLargestKept> scratch{};
+    co_await engine::NextFrame{};
+    Say(std::to_string(scratch.size()));
   }
   engine::Routine NestedEndingAtOnce() {
     co_await Frames("inner", 0);
@@ -199,6 +207,21 @@ TEST_F(SchedulerTest, NestedRoutinesRunInTheirCallersPlaceInTheFrameOrder) {
                                            "3:second step", "3:later step", "4:second step",
                                            "4:second end", "4:later step", "4:later end"}));
   EXPECT_EQ(runtime.scene().scheduler().RunningCount(), 0U);
+}
+
+TEST_F(SchedulerTest, EndedFramesServeTheNextRoutinesAndLargeOnesAreNotKept) {
+  probe->StartCoroutine(probe->TwoInTurn());
+  Frames(5);
+  const std::size_t kept = engine::RoutineFrames::Kept();
+  for (int round = 0; round < 3; ++round) {
+    probe->StartCoroutine(probe->TwoInTurn());
+    EXPECT_LT(engine::RoutineFrames::Kept(), kept);  // taken from the shelf, not the heap
+    Frames(5);
+    EXPECT_EQ(engine::RoutineFrames::Kept(), kept) << "round " << round;
+  }
+  probe->StartCoroutine(probe->Large());
+  Frames(2);
+  EXPECT_EQ(engine::RoutineFrames::Kept(), kept);
 }
 
 TEST_F(SchedulerTest, NestedRoutineDeactivatingTheObjectInItsFirstStepEndsTheWaiter) {
