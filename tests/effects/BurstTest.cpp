@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "board/BoardWorld.h"
+#include "effects/BurstSparkle.h"
 #include "effects/CreaterMesh.h"
 #include "effects/OrangeMest.h"
 #include "level/MatControl.h"
+#include "platform/Render.h"
+#include "platform/SceneObject.h"
 
 namespace {
 
@@ -152,6 +155,24 @@ TEST_F(Burst, FlightsAndTheReturnStandStillWhilePaused) {
   engine::time().setTimeScale(1.0F);
   w.Frames(40);
   EXPECT_EQ(pool().listBoom.size(), 1U);
+}
+
+TEST_F(Burst, APauseHoldsTheSparklesAsTheyLookedInTheLastFrameBeforeIt) {
+  OrangeMest& burst = Start({0, 0, 0});
+  const BurstSparkle* shine = burst.gameObject().GetComponent<BurstSparkle>();
+  ASSERT_NE(shine, nullptr);
+  w.Frames(4);
+  const auto look = [shine] {
+    const engine::MeshRenderer& s = *shine->sparkles[0];
+    return std::make_pair(s.transform().localScale(), s.transform().localPosition());
+  };
+  const auto before = look();
+  engine::time().setTimeScale(0.0F);
+  w.Frames(30);
+  EXPECT_EQ(look(), before);
+  engine::time().setTimeScale(1.0F);
+  w.Frames(1);
+  EXPECT_NE(look(), before);
 }
 
 TEST_F(Burst, BurstsOfAMatchShowTheFirstTilesFaceWhereTheTilesWere) {
