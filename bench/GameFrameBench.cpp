@@ -74,9 +74,8 @@ void Report(benchmark::State& state, std::size_t allocsBefore, std::int64_t fram
       static_cast<double>(bench::AllocationCount() - allocsBefore) / static_cast<double>(frames);
 }
 
-void BM_GameFrameSteady(benchmark::State& state) {
-  Game game;
-  game.Frames(60);
+// Frames with no input, the clock kept going; reports the allocations per frame.
+void RunUntouched(benchmark::State& state, Game& game) {
   const std::size_t before = bench::AllocationCount();
   std::int64_t frames = 0;
   for (auto _ : state) {
@@ -85,6 +84,12 @@ void BM_GameFrameSteady(benchmark::State& state) {
     ++frames;
   }
   Report(state, before, frames);
+}
+
+void BM_GameFrameSteady(benchmark::State& state) {
+  Game game;
+  game.Frames(60);
+  RunUntouched(state, game);
 }
 BENCHMARK(BM_GameFrameSteady)->Unit(benchmark::kMicrosecond);
 
@@ -111,14 +116,7 @@ void BM_GameFrameSelected(benchmark::State& state) {
     game.hooks().pressCell(board.HINT_POS0->R, board.HINT_POS0->C, nullptr);
   }
   game.Frames(60);  // the lift is over, the pulse has gone round
-  const std::size_t before = bench::AllocationCount();
-  std::int64_t frames = 0;
-  for (auto _ : state) {
-    Game::WindClock();
-    game.runtime().Frame(kDt);
-    ++frames;
-  }
-  Report(state, before, frames);
+  RunUntouched(state, game);
 }
 BENCHMARK(BM_GameFrameSelected)->Unit(benchmark::kMicrosecond);
 

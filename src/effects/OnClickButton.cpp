@@ -70,7 +70,7 @@ float OnClickButton::ShrinkTimeNow() const {
 namespace {
 // A bounce phase, counted in `elapsed` so it can start part way (from the scale the button
 // already has).
-TweenSpec Phase(float duration, float* elapsed) {
+TweenTiming Phase(float duration, float* elapsed) {
   return {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance, TweenEnd::Before, elapsed};
 }
 }  // namespace

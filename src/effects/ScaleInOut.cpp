@@ -19,7 +19,7 @@ constexpr Point3 kOne{1.0F, 1.0F, 1.0F};
 }  // namespace
 
 engine::Routine ScaleInOut::StartScaleInOut() {
-  const TweenSpec half{duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite};
+  const TweenTiming half{duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite};
   // Breathes out and in for as long as it is shown, holding one frame at the largest.
   for (;;) {
     co_await Tween(half, [this](float t) { transform().setLocalScale(lerp(kOne, to, t)); });

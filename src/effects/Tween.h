@@ -30,7 +30,7 @@ enum class TweenOrder : std::uint8_t {
 };
 enum class TweenEnd : std::uint8_t { Through, Before };
 
-struct TweenSpec {
+struct TweenTiming {
   float duration = 0.0F;
   TweenClock clock = TweenClock::Scaled;
   TweenOrder order = TweenOrder::WriteThenAdvance;
@@ -49,13 +49,13 @@ struct TweenAlwaysGoing {
 
 template <class Write, std::invocable Done = TweenNoDone, std::invocable Going = TweenAlwaysGoing>
 requires std::invocable<Write&, float> || std::invocable<Write&, float, float> engine::Routine
-Tween(TweenSpec spec, Write write, Done done = {}, Going going = {}) {
+Tween(TweenTiming timing, Write write, Done done = {}, Going going = {}) {
   float own = 0.0F;
-  float& elapsed = spec.elapsed != nullptr ? *spec.elapsed : own;
+  float& elapsed = timing.elapsed != nullptr ? *timing.elapsed : own;
   const float base = elapsed;
   const double start = engine::time().realtimeSinceStartup();
   const auto advance = [&] {
-    switch (spec.clock) {
+    switch (timing.clock) {
       case TweenClock::Scaled:
         elapsed += engine::time().deltaTime();
         break;
@@ -68,24 +68,25 @@ Tween(TweenSpec spec, Write write, Done done = {}, Going going = {}) {
     }
   };
   const auto running = [&] {
-    return (spec.end == TweenEnd::Through ? elapsed <= spec.duration : elapsed < spec.duration) &&
+    return (timing.end == TweenEnd::Through ? elapsed <= timing.duration
+                                            : elapsed < timing.duration) &&
            going();
   };
   while (running()) {
-    if (spec.order == TweenOrder::AdvanceThenWrite) {
+    if (timing.order == TweenOrder::AdvanceThenWrite) {
       advance();
     }
-    const float t = EffectControl::Progress(elapsed, spec.duration);
+    const float t = EffectControl::Progress(elapsed, timing.duration);
     if constexpr (std::invocable<Write&, float, float>) {
       write(t, elapsed);
     } else {
       write(t);
     }
-    if (spec.order == TweenOrder::WriteThenAdvance) {
+    if (timing.order == TweenOrder::WriteThenAdvance) {
       advance();
     }
     co_await engine::NextFrame{};
-    if (spec.order == TweenOrder::WriteThenAdvanceOnWaking) {
+    if (timing.order == TweenOrder::WriteThenAdvanceOnWaking) {
       advance();
     }
   }

@@ -7,9 +7,7 @@ namespace engine {
 namespace {
 // Scaled waits compare with a small tolerance, so twelve frames of 1/60 s make 0.2 s.
 constexpr float kWaitTolerance = 1e-5F;
-}  // namespace
 
-namespace {
 // The outer routine was stopped during this step: nothing of it runs again, and its frames go
 // once the step has returned.
 bool Stopped(const Routine::promise_type& root) {
@@ -47,8 +45,8 @@ bool Routine::promise_type::NestedAwaiter::await_suspend(Handle outer) const noe
   if (Stopped(root)) {
     return true;
   }
-  Handle inner =
-      nested.handle_;  // not const: older coroutine headers resume only non-const handles
+  // Not const: older coroutine headers resume only non-const handles.
+  Handle inner = nested.handle_;
   promise_type& p = inner.promise();
   p.root = &root;
   p.caller = outer;

@@ -158,7 +158,7 @@ engine::Routine Tessel::StartMoveDown() {
 
 engine::Routine Tessel::StartSelectedColor() {
   flashing = true;
-  const TweenSpec pulse{durationColor, TweenClock::Scaled, TweenOrder::AdvanceThenWrite};
+  const TweenTiming pulse{durationColor, TweenClock::Scaled, TweenOrder::AdvanceThenWrite};
   while (State == state::selecting) {
     co_await Tween(pulse, [this](float t) { SetHighlight(engine::lerp(kFlashFrom, kFlashTo, t)); });
     // The top of the pulse holds for one frame.
