@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "QuietApp.h"
 #include "ads/DesktopHost.h"
-#include "platform/Ads.h"
-#include "platform/HostBridge.h"
-#include "platform/Resources.h"
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/SoftwareRenderer.h"
+#include "platform/services/Ads.h"
+#include "platform/services/HostBridge.h"
+#include "platform/services/Resources.h"
 #include "scene/GameHooks.h"
 
 namespace bench {

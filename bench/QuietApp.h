@@ -3,7 +3,7 @@
 // readable (the game logs its advertising moments on every level start and end).
 #include <string_view>
 
-#include "platform/App.h"
+#include "platform/services/App.h"
 
 namespace bench {
 

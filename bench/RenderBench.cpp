@@ -15,13 +15,13 @@
 #include "AllocCounter.h"
 #include "HeadlessGame.h"
 #include "OffscreenGl.h"
-#include "platform/Render.h"
-#include "platform/Resources.h"
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
-#include "platform/Ui.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 

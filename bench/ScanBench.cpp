@@ -16,8 +16,8 @@
 #include "ScanPeers.h"
 #include "board/TypeAction.h"
 #include "level/CuberCreater.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
 #include "tiles/Tessel.h"
 
 namespace {

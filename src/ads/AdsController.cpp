@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/Services.h"
+#include "platform/core/Services.h"
 
 AdsController* AdsController::Instance = nullptr;
 

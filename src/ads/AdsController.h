@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Ads.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
+#include "platform/services/Ads.h"
 
 class AdsController : public engine::Component {
  public:

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Resources.h"
-#include "platform/Services.h"
+#include "platform/core/Services.h"
+#include "platform/services/Resources.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "ads/DeploySettings.h"
 #include "ads/DesktopUtils.h"
 #include "ads/UtilsAndroid.h"
-#include "platform/HostBridge.h"
+#include "platform/services/HostBridge.h"
 
 void InstallDesktopHost(engine::HostBridge& bridge, engine::Scene* scene) {
   bridge.Register(

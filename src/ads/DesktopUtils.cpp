@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
-#include "platform/Ui.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/ui/Ui.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #if !defined(__EMSCRIPTEN__)

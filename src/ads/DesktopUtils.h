@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/HostBridge.h"
+#include "platform/services/HostBridge.h"
 
 namespace engine {
 class Scene;

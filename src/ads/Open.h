@@ -2,8 +2,8 @@
 // Opens the social page set on the component, for a control of the scene to call.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/HostBridge.h"
+#include "platform/core/Component.h"
+#include "platform/services/HostBridge.h"
 
 class Open : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "ads/UtilsAndroid.h"
 
-#include "platform/Services.h"
+#include "platform/core/Services.h"
 
 engine::HostResult UtilsAndroid::Call(std::string_view method, const engine::HostArgs& args) {
   if (engine::services().host == nullptr) {

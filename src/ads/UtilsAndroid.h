@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/HostBridge.h"
+#include "platform/services/HostBridge.h"
 
 class UtilsAndroid {
  public:

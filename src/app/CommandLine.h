@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Backend.h"
+#include "platform/backends/Backend.h"
 
 enum class AdsMode : std::uint8_t { Offline, Test };
 

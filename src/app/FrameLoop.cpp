@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "app/ScriptSource.h"
-#include "platform/Input.h"
-#include "platform/Runtime.h"
-#include "platform/RuntimeConfig.h"
-#include "platform/Services.h"
-#include "platform/Time.h"
+#include "platform/core/Input.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/RuntimeConfig.h"
+#include "platform/core/Services.h"
+#include "platform/core/Time.h"
 #include "platform/render/Renderer.h"
 
 FrameLoop::FrameLoop(engine::Backend& backend, engine::Runtime& runtime, const GameHooks& hooks,

@@ -21,7 +21,7 @@
 
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
-#include "platform/Backend.h"
+#include "platform/backends/Backend.h"
 
 namespace engine {
 class Runtime;

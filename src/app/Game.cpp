@@ -7,8 +7,8 @@
 #include "app/FrameLoop.h"
 #include "app/ScriptSource.h"
 #include "app/Session.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/sdl/SdlBackend.h"
+#include "platform/backends/desktop/SdlBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 
 namespace {
 

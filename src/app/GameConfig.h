@@ -1,6 +1,6 @@
 #pragma once
 // The game's facts for the engine: title, data folder, its portrait view and frame rate.
-#include "platform/RuntimeConfig.h"
+#include "platform/core/RuntimeConfig.h"
 
 engine::RuntimeConfig GameConfig();
 

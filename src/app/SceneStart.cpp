@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "ads/DesktopHost.h"
-#include "platform/Ads.h"
-#include "platform/Backend.h"
-#include "platform/HostBridge.h"
-#include "platform/Resources.h"
-#include "platform/Runtime.h"
+#include "platform/backends/Backend.h"
+#include "platform/core/Runtime.h"
+#include "platform/services/Ads.h"
+#include "platform/services/HostBridge.h"
+#include "platform/services/Resources.h"
 
 namespace {
 constexpr std::size_t kMinFaces = 35;

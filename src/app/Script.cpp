@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "app/CommandLine.h"
-#include "platform/RuntimeConfig.h"
+#include "platform/core/RuntimeConfig.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/Backend.h"
-#include "platform/Runtime.h"
-#include "platform/Ui.h"
+#include "platform/backends/Backend.h"
+#include "platform/core/Runtime.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Ui.h"
 
 ScriptDriver::ScriptDriver(engine::Runtime& runtime, const GameHooks& hooks,
                            engine::Backend& backend)

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/Script.h"
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 #include "scene/GameHooks.h"
 
 namespace engine {

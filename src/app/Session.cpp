@@ -7,9 +7,9 @@
 
 #include "app/AssetsDir.h"
 #include "app/SceneStart.h"
-#include "platform/Backend.h"
-#include "platform/Runtime.h"
-#include "platform/sdl/SdlPrefsFolder.h"
+#include "platform/backends/Backend.h"
+#include "platform/backends/desktop/SdlPrefsFolder.h"
+#include "platform/core/Runtime.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "app/CommandLine.h"
-#include "platform/Ads.h"
-#include "platform/DesktopApp.h"
-#include "platform/FilePrefs.h"
-#include "platform/HostBridge.h"
+#include "platform/backends/desktop/DesktopApp.h"
+#include "platform/backends/desktop/FilePrefs.h"
+#include "platform/services/Ads.h"
+#include "platform/services/HostBridge.h"
 #include "scene/GameHooks.h"
 
 namespace engine {

@@ -10,10 +10,10 @@
 #include "board/Grid.h"
 #include "board/LPath.h"
 #include "board/Vec2.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
-#include "platform/Template.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Template.h"
 
 class CuberCreater;
 class Tessel;

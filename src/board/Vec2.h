@@ -2,7 +2,7 @@
 // The address of one board cell: row R, column C.
 #include <string>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 class Vec2 {
  public:

@@ -1,8 +1,8 @@
 #include "effects/BgScale.h"
 
-#include "platform/Render.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Render.h"
 
 void BgScale::OnFirstFrame() {
   const engine::Camera* cam = camera != nullptr ? camera : scene().mainCamera();

@@ -1,6 +1,6 @@
 #pragma once
 // Stretches the background so that a unit-sized picture covers the camera's view.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 class Camera;

@@ -1,7 +1,7 @@
 #include "effects/BoomControl.h"
 
 #include "effects/OrangeMest.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 void BoomControl::ShowBoom(engine::Point3 pos1, engine::Point3 pos2, const engine::Texture* tex) {
   engine::SceneObject* a = GetBoom();

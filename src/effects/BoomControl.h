@@ -2,11 +2,11 @@
 // The pool of pair bursts. The pool only grows; the last burst returned is the first reused.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Render.h"
-#include "platform/SceneObject.h"
-#include "platform/Template.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Render.h"
 
 class BoomControl : public engine::Component {
  public:

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "effects/Tween.h"
-#include "platform/Render.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
-#include "platform/Transform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/core/Transform.h"
+#include "platform/routines/Tween.h"
+#include "platform/ui/Render.h"
 
 namespace {
 constexpr float kTwoPi = 6.2831853F;
@@ -35,8 +35,9 @@ void BurstSparkle::OnEnabled() { StartCoroutine(Shine()); }
 
 engine::Routine BurstSparkle::Shine() {
   const float turn = static_cast<float>(bursts_++) * kTurnPerBurst;
-  co_await Tween(
-      {kSparkleSeconds, TweenClock::Scaled, TweenOrder::WriteThenAdvanceOnWaking, TweenEnd::Before},
+  co_await engine::Tween(
+      {kSparkleSeconds, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvanceOnWaking,
+       engine::TweenEnd::Before},
       [&](float share, float t) {
         const float f = t / kFlashSeconds;
         Show(flash, engine::lerp(kFlashFrom, kFlashTo, f), {}, kFlashColor,

@@ -3,8 +3,8 @@
 // out with the pieces. A look only; the burst's pieces and timing are its own.
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/routines/Routine.h"
 
 namespace engine {
 class MeshRenderer;

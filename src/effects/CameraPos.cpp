@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
 
 void CameraPos::OnCreated() {
   engine::Transform& tr = transform();

@@ -1,7 +1,7 @@
 #pragma once
 // Places a pitched-down camera so that its view axis meets the ground plane y = 0 at
 // (-moveX, 0, moveZ), keeping its height.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class CameraPos : public engine::Component {
  public:

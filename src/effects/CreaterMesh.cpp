@@ -1,6 +1,6 @@
 #include "effects/CreaterMesh.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 constexpr float kPieceWidth = 0.33F;

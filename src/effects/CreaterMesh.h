@@ -2,9 +2,9 @@
 // One piece of a burst: builds its square mesh, mapped onto one ninth of the face picture.
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Render.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Render.h"
 
 class CreaterMesh : public engine::Component {
  public:

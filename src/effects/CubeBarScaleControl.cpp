@@ -1,9 +1,9 @@
 #include "effects/CubeBarScaleControl.h"
 
 #include "effects/EffectControl.h"
-#include "effects/Tween.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/routines/Tween.h"
 
 using engine::lerp;
 using engine::Point3;
@@ -17,8 +17,8 @@ engine::Routine CubeBarScaleControl::MoveScaleLocal() {
   const Point3 to = from + Point3{0.0F, 1.0F, 0.0F} * toZ;
   const Point3 fromScale = transform().localScale();
   const Point3 toScale{0.0F, 0.0F, 0.0F};
-  return Tween(
-      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
+  return engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvance},
       [this, from, to, fromScale, toScale](float k) {
         transform().setLocalPosition(lerp(from, to, k));
         transform().setLocalScale(lerp(fromScale, toScale, k));

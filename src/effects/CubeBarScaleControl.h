@@ -1,7 +1,7 @@
 #pragma once
 // Rises by `toZ` along its local y axis while shrinking to nothing.
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/routines/Routine.h"
 
 class CubeBarScaleControl : public engine::Component {
  public:

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
-#include "effects/Tween.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
-#include "platform/Ui.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/routines/Tween.h"
+#include "platform/ui/Ui.h"
 
 using engine::lerp;
 using engine::NextFrame;
@@ -28,8 +28,8 @@ Routine EffectControl::MoveLocal(engine::SceneObject& obj, Point3 to, float dura
                                  Callback0 fn) {
   engine::Transform& tr = obj.transform();
   const Point3 from = tr.localPosition();
-  return Tween(
-      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
+  return engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvance},
       [&tr, from, to](float t) { tr.setLocalPosition(lerp(from, to, t)); },
       [&tr, to, fn = std::move(fn)] {
         tr.setLocalPosition(to);
@@ -45,16 +45,16 @@ Routine EffectControl::MoveLocalWaiter(engine::SceneObject& obj, Point3 to, floa
   const Point3 from = tr.localPosition();
   // Across the board only: the height stays the tile's own.
   const auto setAcross = [&tr](Point3 p) { tr.setLocalPosition({p.x, tr.localPosition().y, p.z}); };
-  co_await Tween(
-      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
+  co_await engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvance},
       [&](float t) { setAcross(lerp(from, to, t)); }, [&] { setAcross(to); });
 }
 
 Routine EffectControl::Move(engine::SceneObject& obj, Point3 to, float duration, Callback0 fn) {
   engine::Transform& tr = obj.transform();
   const Point3 from = tr.position();
-  return Tween(
-      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
+  return engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvance},
       [&tr, from, to](float t) { tr.setPosition(lerp(from, to, t)); },
       [&tr, to, fn = std::move(fn)] {
         tr.setPosition(to);
@@ -64,16 +64,16 @@ Routine EffectControl::Move(engine::SceneObject& obj, Point3 to, float duration,
 
 Routine EffectControl::MoveAnchor(engine::Transform& rec, Point2 to, float duration, Callback0 fn) {
   const Point2 from = rec.anchoredPosition();
-  return Tween(
-      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite},
+  return engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::AdvanceThenWrite},
       [&rec, from, to](float t) { rec.setAnchoredPosition(lerp(from, to, t)); },
       [fn = std::move(fn)] { Call(fn); });
 }
 
 Routine EffectControl::Scale(engine::Transform& trans, Point3 to, float duration, Callback0 fn) {
   const Point3 from = trans.localScale();
-  return Tween(
-      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite},
+  return engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::AdvanceThenWrite},
       [&trans, from, to](float t) {
         trans.setLocalScale(lerp(from, to, quartEaseInOut(t < 1.0F ? t : 1.0F)));
       },
@@ -81,8 +81,8 @@ Routine EffectControl::Scale(engine::Transform& trans, Point3 to, float duration
 }
 
 Routine EffectControl::FadeOut(engine::Image& image, float duration, Callback0 fn) {
-  return Tween(
-      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite},
+  return engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::AdvanceThenWrite},
       [&image](float t) { image.color.a = lerp(1.0F, 0.0F, t); },
       [fn = std::move(fn)] { Call(fn); });
 }
@@ -97,8 +97,9 @@ Routine EffectControl::DeActive(engine::SceneObject& obj, float duration, Callba
 Routine EffectControl::StartShakeGO(engine::SceneObject& obj, float shakeRange, float duration) {
   engine::Transform& tr = obj.transform();
   const Point3 originalPos = tr.position();
-  co_await Tween(
-      {duration, TweenClock::Unscaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before},
+  co_await engine::Tween(
+      {duration, engine::TweenClock::Unscaled, engine::TweenOrder::AdvanceThenWrite,
+       engine::TweenEnd::Before},
       [&](float /*t*/) {
         const float x = RandomShakeRange(shakeRange);
         const float y = RandomShakeRange(shakeRange);
@@ -115,16 +116,16 @@ Routine EffectControl::MoveLocalSpecial(engine::SceneObject& obj, Point3 to, flo
     const Point3 now = tr.localPosition();
     tr.setLocalPosition({now.x, y, now.z});
   };
-  return Tween(
-      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
+  return engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvance},
       [setY, from, to](float t) { setY(lerp(from, to.y, t)); }, [setY, to] { setY(to.y); });
 }
 
 Routine EffectControl::RotateLocalZ(engine::SceneObject& obj, Point3 to, float duration) {
   engine::Transform& tr = obj.transform();
   const Point3 from = tr.localEulerAngles();
-  return Tween(
-      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite},
+  return engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::AdvanceThenWrite},
       [&tr, from, to](float t) { tr.setLocalEulerAngles(lerp(from, to, t)); },
       [&tr, to] { tr.setLocalEulerAngles(to); });
 }
@@ -152,6 +153,8 @@ float EffectControl::quartEaseInOut(float time) {
 
 engine::Routine EffectControl::TapZoom(engine::Transform& trans, engine::Point3 from,
                                        engine::Point3 to, float duration) {
-  return Tween({duration, TweenClock::Unscaled, TweenOrder::WriteThenAdvance, TweenEnd::Before},
-               [&trans, from, to](float t) { trans.setLocalScale(engine::lerp(from, to, t)); });
+  return engine::Tween(
+      {duration, engine::TweenClock::Unscaled, engine::TweenOrder::WriteThenAdvance,
+       engine::TweenEnd::Before},
+      [&trans, from, to](float t) { trans.setLocalScale(engine::lerp(from, to, t)); });
 }

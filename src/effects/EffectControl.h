@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/core/Math.h"
+#include "platform/routines/Routine.h"
 
 namespace engine {
 class SceneObject;
@@ -81,8 +81,4 @@ class EffectControl {
   static float RandomShakeRange(float range);
   // 8t^4 on the first half, 1 - 8(t - 1)^4 on the second.
   static float quartEaseInOut(float time);
-  // elapsed / duration; a duration of zero or less counts as already over.
-  static float Progress(float elapsed, float duration) {
-    return duration > 0.0F ? elapsed / duration : 1.0F;
-  }
 };

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "effects/Tween.h"
-#include "platform/Services.h"
-#include "platform/Ui.h"
+#include "platform/core/Services.h"
+#include "platform/routines/Tween.h"
+#include "platform/ui/Ui.h"
 
 void FaderControl::Fade(Callback0 fn) { StartCoroutine(StartFade(std::move(fn))); }
 
@@ -31,14 +31,16 @@ engine::Routine FaderControl::StartFade(Callback0 fn) {
   setAlpha(0.0F);
   // The cover fades in on unscaled time (it runs while the game is paused), the switch happens
   // under full cover, then it fades out.
-  co_await Tween({durationFade, TweenClock::Unscaled, TweenOrder::AdvanceThenWrite},
-                 [&](float t) { setAlpha(engine::lerp(0.0F, 1.0F, t)); });
+  co_await engine::Tween(
+      {durationFade, engine::TweenClock::Unscaled, engine::TweenOrder::AdvanceThenWrite},
+      [&](float t) { setAlpha(engine::lerp(0.0F, 1.0F, t)); });
   setAlpha(1.0F);
   if (!fn.empty()) {
     fn.Invoke();
   }
-  co_await Tween({durationFadeOut, TweenClock::Unscaled, TweenOrder::AdvanceThenWrite},
-                 [&](float t) { setAlpha(engine::lerp(1.0F, 0.0F, t)); });
+  co_await engine::Tween(
+      {durationFadeOut, engine::TweenClock::Unscaled, engine::TweenOrder::AdvanceThenWrite},
+      [&](float t) { setAlpha(engine::lerp(1.0F, 0.0F, t)); });
   setAlpha(0.0F);
   SetActive(false);
 }

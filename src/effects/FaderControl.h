@@ -2,8 +2,8 @@
 // The full-screen cover of the main canvas: Fade(fn) covers the screen, calls fn at full cover
 // and uncovers it again, all on unscaled time so it also runs while the game is paused.
 #include "effects/EffectControl.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/routines/Routine.h"
 
 namespace engine {
 class Image;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "effects/Tween.h"
-#include "platform/Render.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
-#include "platform/Transform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/core/Transform.h"
+#include "platform/routines/Tween.h"
+#include "platform/ui/Render.h"
 
 namespace {
 constexpr float kTwoPi = 6.2831853F;
@@ -44,8 +44,9 @@ void LineGlow::Lay(engine::Transform& child, float along, bool alongInThickness,
 }
 
 engine::Routine LineGlow::Glow() {
-  return Tween(
-      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance, TweenEnd::Before},
+  return engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvance,
+       engine::TweenEnd::Before},
       [this](float share) {
         // White-hot as it appears, cooling to the line's own colour.
         Tint(core, Mix(kHot, lineColor, share / kHotShare));

@@ -2,9 +2,9 @@
 // The link line reads as energy for as long as it shows: each piece lights up white-hot and
 // cools to the line's colour, a soft halo breathes around it and a spark of light runs along
 // it. A look only; the line's placement and timing are the board's.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/routines/Routine.h"
 
 namespace engine {
 class MeshRenderer;

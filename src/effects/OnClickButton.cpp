@@ -1,8 +1,8 @@
 #include "effects/OnClickButton.h"
 
-#include "effects/Tween.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/routines/Tween.h"
 
 using engine::lerp;
 using engine::Routine;
@@ -70,30 +70,35 @@ float OnClickButton::ShrinkTimeNow() const {
 namespace {
 // A bounce phase, counted in `elapsed` so it can start part way (from the scale the button
 // already has).
-TweenTiming Phase(float duration, float* elapsed) {
-  return {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance, TweenEnd::Before, elapsed};
+engine::TweenTiming Phase(float duration, float* elapsed) {
+  return {duration, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvance,
+          engine::TweenEnd::Before, elapsed};
 }
 }  // namespace
 
 Routine OnClickButton::ButtonClickZoomOut() {
   float currentTime = GrowTimeNow();
-  co_await Tween(Phase(timeZoomOut, &currentTime),
-                 [this](float t) { transform().setLocalScale(lerp(fromScale, toScale, t)); });
+  co_await engine::Tween(Phase(timeZoomOut, &currentTime), [this](float t) {
+    transform().setLocalScale(lerp(fromScale, toScale, t));
+  });
 }
 
 Routine OnClickButton::ButtonClickZoomIn() {
   float currentTime = ShrinkTimeNow();
-  co_await Tween(Phase(timeZoomIn, &currentTime),
-                 [this](float t) { transform().setLocalScale(lerp(toScale, fromScale, t)); });
+  co_await engine::Tween(Phase(timeZoomIn, &currentTime), [this](float t) {
+    transform().setLocalScale(lerp(toScale, fromScale, t));
+  });
 }
 
 Routine OnClickButton::ButtonClickEnd() {
   running = true;
   float currentTime = GrowTimeNow();
-  co_await Tween(Phase(timeZoomOut, &currentTime),
-                 [this](float t) { transform().setLocalScale(lerp(fromScale, toScale, t)); });
+  co_await engine::Tween(Phase(timeZoomOut, &currentTime), [this](float t) {
+    transform().setLocalScale(lerp(fromScale, toScale, t));
+  });
   currentTime = 0.0F;
-  co_await Tween(Phase(timeZoomIn, &currentTime),
-                 [this](float t) { transform().setLocalScale(lerp(toScale, fromScale, t)); });
+  co_await engine::Tween(Phase(timeZoomIn, &currentTime), [this](float t) {
+    transform().setLocalScale(lerp(toScale, fromScale, t));
+  });
   running = false;
 }

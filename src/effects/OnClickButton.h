@@ -1,9 +1,9 @@
 #pragma once
 // A button on a scene object: grows while the pointer is over it, shrinks back when the pointer
 // leaves, and bounces on release, calling ClickedButton() first.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/routines/Routine.h"
 
 class OnClickButton : public engine::Component {
  public:

@@ -1,10 +1,10 @@
 #pragma once
 // An on-screen button: a tap bounces it, runs its actions and plays the click cue; further taps
 // are ignored until the bounce and a short rest are over.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
-#include "platform/Ui.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/routines/Routine.h"
+#include "platform/ui/Ui.h"
 
 class OnClickCanvasButton : public engine::Component {
  public:

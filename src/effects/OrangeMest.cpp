@@ -1,9 +1,9 @@
 #include "effects/OrangeMest.h"
 
 #include "effects/BoomControl.h"
-#include "effects/Tween.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/routines/Tween.h"
 #include "screens/MainObjControl.h"
 
 namespace {
@@ -50,8 +50,9 @@ engine::Routine OrangeMest::Jump(engine::Transform* box, int /*index*/) {
   const float JumpHeight = engine::random().Range(JumpHeightMin, jumpHeightMax);
   const float JumpTime = engine::random().Range(JumpTimeMin, JumpTimeMax);
   // Thrown sideways and up, falling back under gravity while it shrinks away.
-  co_await Tween(
-      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before},
+  co_await engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::AdvanceThenWrite,
+       engine::TweenEnd::Before},
       [&](float t, float timeJumpCounter) {
         const float dt = engine::time().deltaTime();
         box->Translate({speedX * dt, 0.0F, dt * GetSpeedZ(timeJumpCounter, JumpHeight, JumpTime)});

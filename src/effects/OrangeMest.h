@@ -3,10 +3,10 @@
 // burst returns to the pool.
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Render.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Render.h"
 
 class OrangeMest : public engine::Component {
  public:

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "effects/Tween.h"
-#include "platform/Render.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
-#include "platform/Transform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/core/Transform.h"
+#include "platform/routines/Tween.h"
+#include "platform/ui/Render.h"
 
 namespace {
 constexpr float kTwoPi = 6.2831853F;
@@ -57,8 +57,9 @@ bool PairFailFlash::Showing() const {
 engine::Routine PairFailFlash::Flash(engine::SceneObject* overlay,
                                      const engine::SceneObject* tile) {
   overlay->SetActive(true);
-  co_await Tween(
-      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvanceOnWaking, TweenEnd::Before},
+  co_await engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvanceOnWaking,
+       engine::TweenEnd::Before},
       [&](float share) {
         Follow(overlay->transform(), tile->transform());
         // Two bright pulses, the second weaker than the first.

@@ -3,8 +3,8 @@
 // follow the tiles as they move; the tiles themselves are left alone.
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/routines/Routine.h"
 
 namespace engine {
 class MeshRenderer;

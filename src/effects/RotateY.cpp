@@ -1,7 +1,7 @@
 #include "effects/RotateY.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
 
 void RotateY::OnEnabled() {
   if (randomDirect) {

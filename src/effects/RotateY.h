@@ -1,6 +1,6 @@
 #pragma once
 // An endless spin about the object's own y axis.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class RotateY : public engine::Component {
  public:

@@ -1,8 +1,8 @@
 #include "effects/ScaleInOut.h"
 
-#include "effects/Tween.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/routines/Tween.h"
 
 using engine::lerp;
 using engine::NextFrame;
@@ -19,11 +19,12 @@ constexpr Point3 kOne{1.0F, 1.0F, 1.0F};
 }  // namespace
 
 engine::Routine ScaleInOut::StartScaleInOut() {
-  const TweenTiming half{duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite};
+  const engine::TweenTiming half{duration, engine::TweenClock::Scaled,
+                                 engine::TweenOrder::AdvanceThenWrite};
   // Breathes out and in for as long as it is shown, holding one frame at the largest.
   for (;;) {
-    co_await Tween(half, [this](float t) { transform().setLocalScale(lerp(kOne, to, t)); });
+    co_await engine::Tween(half, [this](float t) { transform().setLocalScale(lerp(kOne, to, t)); });
     co_await NextFrame{};
-    co_await Tween(half, [this](float t) { transform().setLocalScale(lerp(to, kOne, t)); });
+    co_await engine::Tween(half, [this](float t) { transform().setLocalScale(lerp(to, kOne, t)); });
   }
 }

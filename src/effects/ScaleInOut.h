@@ -1,8 +1,8 @@
 #pragma once
 // An endless pulse between scale 1 and `to`.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/routines/Routine.h"
 
 class ScaleInOut : public engine::Component {
  public:

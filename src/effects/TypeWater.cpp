@@ -3,7 +3,7 @@
 #include "effects/EffectControl.h"
 #include "level/CuberCreater.h"
 #include "level/GameDefine.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "screens/MainObjControl.h"
 #include "screens/MainState.h"
 #include "services/Settings.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "board/Grid.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/routines/Routine.h"
 
 namespace engine {
 class SceneObject;

@@ -1,9 +1,9 @@
 #include "effects/UIShaker.h"
 
 #include "effects/EffectControl.h"
-#include "effects/Tween.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/routines/Tween.h"
 
 void UIShaker::OnEnabled() {
   SetAngle(0.0F);
@@ -44,8 +44,8 @@ void UIShaker::ShakeVibrate(float newDuration, float newFromAngle, float newToAn
 void UIShaker::SetAngle(float degrees) { transform().setLocalEulerAngles({0.0F, 0.0F, degrees}); }
 
 engine::Routine UIShaker::Swing(float from, float to, float time) {
-  return Tween({time, TweenClock::Scaled, TweenOrder::AdvanceThenWrite},
-               [this, from, to](float t) { SetAngle(engine::lerp(from, to, t)); });
+  return engine::Tween({time, engine::TweenClock::Scaled, engine::TweenOrder::AdvanceThenWrite},
+                       [this, from, to](float t) { SetAngle(engine::lerp(from, to, t)); });
 }
 
 engine::Routine UIShaker::StartRotate() {

@@ -1,8 +1,8 @@
 #pragma once
 // A repeated wobble about the screen's normal: after `preDelay`, swing 0 -> fromAngle ->
 // toAngle -> 0 over `duration`, rest `delay`, again and again.
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/routines/Routine.h"
 
 class UIShaker : public engine::Component {
  public:

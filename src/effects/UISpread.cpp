@@ -3,9 +3,10 @@
 #include <utility>
 
 #include "effects/EffectControl.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
-#include "platform/Ui.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/routines/Tween.h"
+#include "platform/ui/Ui.h"
 
 using engine::Point3;
 
@@ -44,7 +45,7 @@ void UISpread::OnFrame() {
   }
   if (t < Duration) {
     t += dt;
-    const float k = EffectControl::Progress(t, Duration);
+    const float k = engine::TweenProgress(t, Duration);
     transform().setLocalScale(engine::lerp(frSc, toSc, k));
     SetOpacity(engine::lerp(fromOpacity, toOpacity, k));
     if (t >= Duration && repeating) {

@@ -1,7 +1,7 @@
 #pragma once
 // A scale and opacity change after a start delay, once or back and forth for ever.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace engine {
 class Image;

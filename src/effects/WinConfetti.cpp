@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "effects/Tween.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
-#include "platform/Transform.h"
-#include "platform/Ui.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/core/Transform.h"
+#include "platform/routines/Tween.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 constexpr float kTwoPi = 6.2831853F;
@@ -42,8 +42,9 @@ engine::Routine WinConfetti::Shower() {
     }
   }
   co_await engine::WaitSeconds{delay};
-  co_await Tween(
-      {kSeconds, TweenClock::Scaled, TweenOrder::WriteThenAdvanceOnWaking, TweenEnd::Before},
+  co_await engine::Tween(
+      {kSeconds, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvanceOnWaking,
+       engine::TweenEnd::Before},
       [this](float /*share*/, float t) {
         const float fade = t < kSeconds * kFadeShare ? 1.0F
                                                      : 1.0F - (t - kSeconds * kFadeShare) /

@@ -4,9 +4,9 @@
 
 #include "level/GameDefine.h"
 #include "level/MatControl.h"
-#include "platform/Render.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Services.h"
+#include "platform/ui/Render.h"
 #include "tiles/Tessel.h"
 
 namespace {

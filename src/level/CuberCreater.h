@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "board/Grid.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
-#include "platform/Template.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Template.h"
 
 class Tessel;
 

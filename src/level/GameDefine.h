@@ -2,7 +2,7 @@
 // Constants shared by the board and the screens.
 #include <string_view>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 class GameDefine {
  public:

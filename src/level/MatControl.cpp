@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "level/TesselShader.h"
-#include "platform/Resources.h"
-#include "platform/Services.h"
+#include "platform/core/Services.h"
+#include "platform/services/Resources.h"
 
 std::vector<std::deque<engine::Material*>> MatControl::materials;
 std::vector<const engine::Texture*> MatControl::textures;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Render.h"
+#include "platform/ui/Render.h"
 
 class MatControl {
  public:

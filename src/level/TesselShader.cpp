@@ -1,6 +1,6 @@
 #include "level/TesselShader.h"
 
-#include "platform/Render.h"
+#include "platform/ui/Render.h"
 
 void RegisterTesselShader() {
   engine::ShaderLook look;

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "board/TypeAction.h"
-#include "platform/Render.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Ui.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/Ui.h"
 #include "screens/InGameScript.h"
 #include "screens/LostScript.h"
 #include "screens/MainCanvas.h"

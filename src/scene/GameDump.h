@@ -3,7 +3,7 @@
 // gate, the panels, the board (faces, states, where each tile shows, selection, hint,
 // counters), the timer, the in-game counters and the win panel. The script driver writes the
 // frame before these and the buttons and preferences after them.
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 // The game's keys, "state" to "win".
 void WriteGameDump(engine::JsonWriter& out);

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 namespace engine {
 class Runtime;

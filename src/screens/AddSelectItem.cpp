@@ -1,7 +1,7 @@
 #include "screens/AddSelectItem.h"
 
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "screens/ItemUnit.h"
 
 void AddSelectItem::CreateTable() {

@@ -1,5 +1,5 @@
 #include "screens/BackGroundScript.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 void BackGroundScript::SetActive(bool isActive) { gameObject().SetActive(isActive); }

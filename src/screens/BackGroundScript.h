@@ -1,6 +1,6 @@
 #pragma once
 // The home background: shown on the home and level-select screens, hidden during play.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class BackGroundScript : public engine::Component {
  public:

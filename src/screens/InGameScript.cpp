@@ -4,8 +4,8 @@
 
 #include "board/TypeAction.h"
 #include "effects/FaderControl.h"
-#include "platform/SceneObject.h"
-#include "platform/Ui.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Ui.h"
 #include "screens/MainCanvas.h"
 #include "screens/MainObjControl.h"
 #include "screens/MainState.h"

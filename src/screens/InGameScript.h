@@ -1,7 +1,7 @@
 #pragma once
 // The panel over the board during play: level label, hint and reshuffle buttons with their
 // counts (three each per attempt), pause and speaker buttons.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 struct Texture;

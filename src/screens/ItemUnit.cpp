@@ -3,9 +3,9 @@
 #include <string>
 
 #include "effects/EffectControl.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
-#include "platform/Ui.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/ui/Ui.h"
 #include "screens/MainCanvas.h"
 #include "screens/SelectLevelScript.h"
 #include "screens/StarLevelControl.h"

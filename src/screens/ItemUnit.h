@@ -1,9 +1,9 @@
 #pragma once
 // One level-select cell: locked, or open with its number and best stars. A tap on an open cell
 // zooms it and starts its level; only the first tap after a screen reset counts.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/routines/Routine.h"
 
 namespace engine {
 class SceneObject;

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "effects/Tween.h"
 #include "effects/TypeWater.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
-#include "platform/Ui.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/routines/Tween.h"
+#include "platform/ui/Ui.h"
 #include "screens/MainObjControl.h"
 
 void LevelShowScript::Reset() {
@@ -29,15 +29,17 @@ void LevelShowScript::StartAnim(float waitTime, int currentLevel) {
 engine::Routine LevelShowScript::ScaleOut(float waitTime, int currentLevel) {
   SetLv(currentLevel);
   co_await engine::WaitSeconds{waitTime};
-  co_await Tween(
-      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before},
+  co_await engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::AdvanceThenWrite,
+       engine::TweenEnd::Before},
       [this](float t) {
         transform().setLocalScale({1.0F, t, 1.0F});
       },
       [] {});
   co_await engine::WaitSeconds{0.6F};
-  co_await Tween(
-      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before},
+  co_await engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::AdvanceThenWrite,
+       engine::TweenEnd::Before},
       [this](float t) {
         transform().setLocalScale({1.0F, 1.0F - t, 1.0F});
       },

@@ -1,7 +1,7 @@
 #pragma once
 // A level banner that unfolds, holds, folds and then starts the board entrance animation.
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/routines/Routine.h"
 
 namespace engine {
 class Text;

@@ -1,7 +1,7 @@
 #include "screens/ListenBackButton.h"
 
 #include "effects/FaderControl.h"
-#include "platform/Services.h"
+#include "platform/core/Services.h"
 #include "screens/MainCanvas.h"
 #include "screens/MainState.h"
 #include "screens/PauseScript.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The device back key, polled once per frame: pause during play, home from the end panels and
 // the level select, nothing on the home screen.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class ListenBackButton : public engine::Component {
  public:

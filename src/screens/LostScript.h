@@ -2,7 +2,7 @@
 // The lost panel: slides in when the clock runs out; try again and home.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 class Text;

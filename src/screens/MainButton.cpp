@@ -1,6 +1,6 @@
 #include "screens/MainButton.h"
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "screens/MainState.h"
 #include "services/MainAudio.h"
 #include "services/Settings.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A stand-alone sound-effect switch.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 struct Texture;

@@ -5,7 +5,7 @@
 #include "effects/FaderControl.h"
 #include "level/CuberCreater.h"
 #include "level/MatControl.h"
-#include "platform/Services.h"
+#include "platform/core/Services.h"
 #include "screens/BackGroundScript.h"
 #include "screens/InGameScript.h"
 #include "screens/LostScript.h"

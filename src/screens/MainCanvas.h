@@ -3,7 +3,7 @@
 // out of every screen.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class BackGroundScript;
 class InGameScript;

@@ -1,6 +1,6 @@
 #include "screens/MainObjControl.h"
 
-#include "platform/Services.h"
+#include "platform/core/Services.h"
 
 MainObjControl* MainObjControl::main = nullptr;
 

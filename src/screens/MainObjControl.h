@@ -1,6 +1,6 @@
 #pragma once
 // Registry of the board-side singletons.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class CuberCreater;
 class TypeWater;

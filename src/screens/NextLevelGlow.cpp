@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
-#include "platform/Ui.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/ui/Ui.h"
 #include "screens/ItemUnit.h"
 #include "screens/StarLevelControl.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The level-select cell of the next level to play (open, its star slots not shown) wears a
 // softly pulsing gold halo. A look only; the cell's state is the level select's own.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 class Image;

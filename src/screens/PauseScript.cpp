@@ -2,8 +2,8 @@
 
 #include "board/TypeAction.h"
 #include "effects/FaderControl.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
 #include "screens/MainCanvas.h"
 #include "screens/MainObjControl.h"
 #include "screens/MainState.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The pause panel: entered and left through fades; while it shows the time scale is 0.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class PauseScript : public engine::Component {
  public:

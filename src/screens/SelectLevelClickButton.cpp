@@ -1,8 +1,8 @@
 #include "screens/SelectLevelClickButton.h"
 
 #include "effects/EffectControl.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
 #include "services/MainAudio.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // Tap feedback without an action of its own: a zoom and the click cue.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/routines/Routine.h"
 
 class SelectLevelClickButton : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "screens/SelectLevelScript.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "screens/AddSelectItem.h"
 #include "screens/ItemUnit.h"
 #include "services/Settings.h"

@@ -2,7 +2,7 @@
 // The level-select panel: one cell per level, open up to the highest unlocked level.
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class AddSelectItem;
 class ItemUnit;

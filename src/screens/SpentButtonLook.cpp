@@ -1,6 +1,6 @@
 #include "screens/SpentButtonLook.h"
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 void SpentButtonLook::OnFrame() {
   const bool spent = Spent() && spentFace != nullptr;

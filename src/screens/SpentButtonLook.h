@@ -1,7 +1,7 @@
 #pragma once
 // A hint or reshuffle button looks spent (grey face, faded icon) while its allowance is 0.
 // A look only; the allowance and the button's action are the in-game panel's own.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 class Image;

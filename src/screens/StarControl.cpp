@@ -1,7 +1,7 @@
 #include "screens/StarControl.h"
 
 #include "effects/EffectControl.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 void StarControl::SetActive(bool isActive) {
   starObj->SetActive(isActive);

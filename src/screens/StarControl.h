@@ -1,6 +1,6 @@
 #pragma once
 // One star of the win panel: grows from nothing when shown.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 class SceneObject;

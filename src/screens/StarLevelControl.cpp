@@ -1,6 +1,6 @@
 #include "screens/StarLevelControl.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 void StarLevelControl::SetActiveObj(bool isActive) { gameObject().SetActive(isActive); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // One star slot of a level cell: the slot is this component's object, the filled star a
 // picture inside it.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 class SceneObject;

@@ -3,7 +3,7 @@
 // level start, Midle, that every path into play goes through.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 struct Texture;

@@ -1,7 +1,7 @@
 #include "screens/TimerBarPos.h"
 
-#include "platform/Render.h"
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Render.h"
 
 void TimerBarPos::SetPos() {
   if (cam == nullptr) {

@@ -1,6 +1,6 @@
 #pragma once
 // Pins the timer bar `moveIn` world units right of the left edge of the camera's view.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 class Camera;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "screens/bar.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The timer bar's warning: in the countdown's last seconds the fill turns red and pulses. A
 // look only; the clock and its fill fraction are the bar's own.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 class Image;

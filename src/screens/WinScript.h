@@ -3,8 +3,8 @@
 // level and offers next level and home. Its buttons wait for the stars.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/routines/Routine.h"
 
 namespace engine {
 class Text;

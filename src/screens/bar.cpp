@@ -1,8 +1,8 @@
 #include "screens/bar.h"
 
-#include "effects/Tween.h"
-#include "platform/Services.h"
-#include "platform/Ui.h"
+#include "platform/core/Services.h"
+#include "platform/routines/Tween.h"
+#include "platform/ui/Ui.h"
 #include "screens/LostScript.h"
 #include "screens/MainCanvas.h"
 
@@ -23,15 +23,15 @@ engine::Routine bar::StartTimer() {
   SetFill(0.0F);
   // Each phase ends on the first frame that finds the timer at or past its end. The timer is
   // the bar's own, so the stars can be read from it (and tests can move it on).
-  co_await Tween(
-      {durationIn, TweenClock::Scaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before, &timer},
-      [this](float t) { SetFill(t); });
+  co_await engine::Tween({durationIn, engine::TweenClock::Scaled,
+                          engine::TweenOrder::AdvanceThenWrite, engine::TweenEnd::Before, &timer},
+                         [this](float t) { SetFill(t); });
   timer = 0.0F;
   SetFill(1.0F);
   co_await engine::WaitSeconds{kHoldSeconds};
-  co_await Tween(
-      {duration, TweenClock::Scaled, TweenOrder::AdvanceThenWrite, TweenEnd::Before, &timer},
-      [this](float t) { SetFill(1.0F - t); });
+  co_await engine::Tween({duration, engine::TweenClock::Scaled,
+                          engine::TweenOrder::AdvanceThenWrite, engine::TweenEnd::Before, &timer},
+                         [this](float t) { SetFill(1.0F - t); });
   MainCanvas::mainCanvas->lostScript->GameOver();
   running = false;
 }

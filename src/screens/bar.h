@@ -1,8 +1,8 @@
 #pragma once
 // The level timer shown as a bar: it fills as a short show, holds full for three seconds and
 // drains over the level's time; empty loses the level. The used share rates a win.
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/routines/Routine.h"
 
 namespace engine {
 class Image;

@@ -1,6 +1,6 @@
 #include "services/MainAudio.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 MainAudio* MainAudio::main = nullptr;
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
+#include "platform/services/Audio.h"
 #include "services/TypeAudio.h"
 
 struct InputAudio {

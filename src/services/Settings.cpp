@@ -1,6 +1,6 @@
 #include "services/Settings.h"
 
-#include "platform/Services.h"
+#include "platform/core/Services.h"
 
 namespace {
 

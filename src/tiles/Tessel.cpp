@@ -1,10 +1,10 @@
 #include "tiles/Tessel.h"
 
 #include "board/TypeAction.h"
-#include "effects/Tween.h"
 #include "level/MatControl.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/routines/Tween.h"
 #include "screens/MainObjControl.h"
 #include "screens/MainState.h"
 
@@ -132,12 +132,12 @@ engine::Routine Tessel::StartMoveUp(bool isFind) {
   const float target = isFind ? toUpFind : toUp;
   const float from = transform().position().y;
   // A short press down, then the lift to the selected (or hinted) height.
-  co_await Tween(
-      {durationPressDown, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
+  co_await engine::Tween(
+      {durationPressDown, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvance},
       [&](float t) { SetHeight(engine::lerp(from, targetDownY, t)); },
       [&] { SetHeight(targetDownY); });
-  co_await Tween(
-      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
+  co_await engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvance},
       [&](float t) { SetHeight(engine::lerp(targetDownY, target, t)); },
       [&] { SetHeight(target); });
   isMoveUp = false;
@@ -146,8 +146,8 @@ engine::Routine Tessel::StartMoveUp(bool isFind) {
 engine::Routine Tessel::StartMoveDown() {
   isMoveDown = true;
   const float from = transform().position().y;
-  return Tween(
-      {duration, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
+  return engine::Tween(
+      {duration, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvance},
       [this, from](float t) { SetHeight(engine::lerp(from, toDown, t)); },
       [this] {
         SetHeight(toDown);
@@ -158,12 +158,15 @@ engine::Routine Tessel::StartMoveDown() {
 
 engine::Routine Tessel::StartSelectedColor() {
   flashing = true;
-  const TweenTiming pulse{durationColor, TweenClock::Scaled, TweenOrder::AdvanceThenWrite};
+  const engine::TweenTiming pulse{durationColor, engine::TweenClock::Scaled,
+                                  engine::TweenOrder::AdvanceThenWrite};
   while (State == state::selecting) {
-    co_await Tween(pulse, [this](float t) { SetHighlight(engine::lerp(kFlashFrom, kFlashTo, t)); });
+    co_await engine::Tween(
+        pulse, [this](float t) { SetHighlight(engine::lerp(kFlashFrom, kFlashTo, t)); });
     // The top of the pulse holds for one frame.
     co_await engine::NextFrame{};
-    co_await Tween(pulse, [this](float t) { SetHighlight(engine::lerp(kFlashTo, kFlashFrom, t)); });
+    co_await engine::Tween(
+        pulse, [this](float t) { SetHighlight(engine::lerp(kFlashTo, kFlashFrom, t)); });
   }
   SetHighlight(0.0F);
   flashing = false;
@@ -179,8 +182,8 @@ engine::Routine Tessel::StartMoveing() {
     const auto setAcross = [this](float x, float z) {
       transform().setLocalPosition({x, transform().localPosition().y, z});
     };
-    co_await Tween(
-        {target.durationMove, TweenClock::Scaled, TweenOrder::WriteThenAdvance},
+    co_await engine::Tween(
+        {target.durationMove, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvance},
         [&](float t) {
           setAcross(engine::lerp(from.x, target.to.x, t), engine::lerp(from.z, target.to.z, t));
         },

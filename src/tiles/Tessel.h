@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "board/Vec2.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Render.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Render.h"
 
 class Tessel : public engine::Component {
  public:

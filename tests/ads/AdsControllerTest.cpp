@@ -7,9 +7,9 @@
 
 #include "ads/AdsController.h"
 #include "e2e/RecordingApp.h"
-#include "platform/Ads.h"
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/services/Ads.h"
 
 namespace {
 

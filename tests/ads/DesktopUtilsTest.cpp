@@ -10,11 +10,11 @@
 #include "ads/DesktopUtils.h"
 #include "ads/UtilsAndroid.h"
 #include "e2e/RecordingApp.h"
-#include "platform/HostBridge.h"
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
-#include "platform/Ui.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/services/HostBridge.h"
+#include "platform/ui/Ui.h"
 
 namespace fs = std::filesystem;
 

@@ -8,9 +8,9 @@
 #include "ads/UtilsAndroid.h"
 #include "ads/UtilsFB.h"
 #include "e2e/RecordingApp.h"
-#include "platform/HostBridge.h"
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/services/HostBridge.h"
 
 namespace {
 

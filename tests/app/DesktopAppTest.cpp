@@ -12,8 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/DesktopApp.h"
-#include "platform/sdl/SdlOpenUrl.h"
+#include "platform/backends/desktop/DesktopApp.h"
+#include "platform/backends/desktop/SdlOpenUrl.h"
+#include "platform/services/WebAddress.h"
 
 namespace fs = std::filesystem;
 
@@ -29,8 +30,7 @@ void PrintTo(const UrlCase& c, std::ostream* os) { *os << '"' << c.url << '"'; }
 class WebAddressTest : public ::testing::TestWithParam<UrlCase> {};
 
 TEST_P(WebAddressTest, OnlyHttpAndHttpsAddressesAreAccepted) {
-  EXPECT_EQ(engine::DesktopApp::IsWebAddress(GetParam().url), GetParam().accepted)
-      << GetParam().url;
+  EXPECT_EQ(engine::IsWebAddress(GetParam().url), GetParam().accepted) << GetParam().url;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,8 +12,8 @@
 #include "app/ScriptSource.h"
 #include "e2e/GameDriver.h"
 #include "effects/FaderControl.h"
-#include "platform/RuntimeConfig.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/core/RuntimeConfig.h"
 #include "screens/PauseScript.h"
 
 namespace fs = std::filesystem;

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "app/Script.h"
-#include "platform/FilePrefs.h"
-#include "platform/Json.h"
-#include "platform/Resources.h"
+#include "platform/backends/desktop/FilePrefs.h"
+#include "platform/core/Json.h"
+#include "platform/services/Resources.h"
 
 namespace fs = std::filesystem;
 

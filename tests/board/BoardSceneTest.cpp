@@ -3,8 +3,8 @@
 #include <string>
 
 #include "board/BoardWorld.h"
-#include "platform/Json.h"
-#include "platform/Ui.h"
+#include "platform/core/Json.h"
+#include "platform/ui/Ui.h"
 #include "scene/GameDump.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "e2e/Play.h"
 #include "level/CuberCreater.h"
 #include "level/GameDefine.h"
-#include "platform/FilePrefs.h"
+#include "platform/backends/desktop/FilePrefs.h"
 #include "screens/InGameScript.h"
 #include "screens/ItemUnit.h"
 #include "screens/SelectLevelScript.h"

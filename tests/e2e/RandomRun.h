@@ -20,7 +20,7 @@
 #include "e2e/Play.h"
 #include "level/CuberCreater.h"
 #include "level/MatControl.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "screens/LostScript.h"
 #include "screens/PauseScript.h"
 #include "screens/WinScript.h"

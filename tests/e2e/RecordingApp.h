@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/App.h"
+#include "platform/services/App.h"
 
 class RecordingApp : public engine::App {
  public:

@@ -8,8 +8,8 @@
 #include "effects/CreaterMesh.h"
 #include "effects/OrangeMest.h"
 #include "level/MatControl.h"
-#include "platform/Render.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Render.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "EffectsFixture.h"
 #include "effects/EffectControl.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 

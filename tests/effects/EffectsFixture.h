@@ -2,10 +2,10 @@
 // A headless run with a fixed frame time and a plain component to start routines on.
 #include <gtest/gtest.h>
 
-#include "platform/Math.h"
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/core/Math.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
 
 inline constexpr float kDt = 1.0F / 60.0F;
 

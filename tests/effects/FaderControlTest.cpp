@@ -2,7 +2,7 @@
 
 #include "EffectsFixture.h"
 #include "effects/FaderControl.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 

@@ -4,16 +4,17 @@
 #include <vector>
 
 #include "effects/EffectsFixture.h"
-#include "effects/Tween.h"
-#include "platform/Services.h"
+#include "platform/core/Services.h"
+#include "platform/routines/Tween.h"
 
 namespace {
 
 class TweenRoutine : public EffectsTest {
  protected:
   // Starts a tween of `duration` and records every value written and the frame it ended on.
-  void Start(float duration, TweenClock clock, TweenOrder order, bool* going = nullptr) {
-    host().StartCoroutine(Tween(
+  void Start(float duration, engine::TweenClock clock, engine::TweenOrder order,
+             bool* going = nullptr) {
+    host().StartCoroutine(engine::Tween(
         {duration, clock, order}, [this](float t) { written.push_back(t); },
         [this] { endedAt = static_cast<int>(engine::time().frameCount()); },
         [going] { return going == nullptr || *going; }));
@@ -24,14 +25,15 @@ class TweenRoutine : public EffectsTest {
 
 TEST_F(TweenRoutine, WriteThenAdvanceStartsAtZeroAdvanceThenWriteOneFrameIn) {
   // Started after frame 1, over 0.11 s of 1/60 s frames: seven writes, ended in frame 8.
-  for (const TweenOrder order : {TweenOrder::WriteThenAdvance, TweenOrder::AdvanceThenWrite}) {
+  for (const engine::TweenOrder order :
+       {engine::TweenOrder::WriteThenAdvance, engine::TweenOrder::AdvanceThenWrite}) {
     written.clear();
     endedAt = -1;
     Frames(1);
     const int start = static_cast<int>(engine::time().frameCount());
-    Start(0.11F, TweenClock::Scaled, order);
+    Start(0.11F, engine::TweenClock::Scaled, order);
     Frames(9);
-    float elapsed = order == TweenOrder::AdvanceThenWrite ? kDt : 0.0F;
+    float elapsed = order == engine::TweenOrder::AdvanceThenWrite ? kDt : 0.0F;
     ASSERT_EQ(written.size(), 7U);
     for (const float t : written) {
       EXPECT_FLOAT_EQ(t, elapsed / 0.11F);
@@ -45,12 +47,13 @@ TEST_F(TweenRoutine, TheScaledClockStandsStillWhilePausedTheOthersRunOn) {
   Frames(1);
   engine::time().setTimeScale(0.0F);
   Frames(1);
-  for (const TweenClock clock : {TweenClock::Scaled, TweenClock::Unscaled, TweenClock::Real}) {
+  for (const engine::TweenClock clock :
+       {engine::TweenClock::Scaled, engine::TweenClock::Unscaled, engine::TweenClock::Real}) {
     written.clear();
     endedAt = -1;
-    Start(0.1F, clock, TweenOrder::WriteThenAdvance);
+    Start(0.1F, clock, engine::TweenOrder::WriteThenAdvance);
     Frames(20);
-    if (clock == TweenClock::Scaled) {
+    if (clock == engine::TweenClock::Scaled) {
       EXPECT_EQ(endedAt, -1);
       ASSERT_FALSE(written.empty());
       EXPECT_EQ(written.back(), 0.0F);
@@ -65,7 +68,7 @@ TEST_F(TweenRoutine, TheScaledClockStandsStillWhilePausedTheOthersRunOn) {
 
 TEST_F(TweenRoutine, EndsEarlyWhenItShouldNoLongerGoOnAndStillFinishes) {
   bool going = true;
-  Start(1.0F, TweenClock::Scaled, TweenOrder::WriteThenAdvance, &going);
+  Start(1.0F, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvance, &going);
   Frames(3);
   const std::size_t before = written.size();
   going = false;
@@ -80,8 +83,9 @@ TEST_F(TweenRoutine, CountsInTheCallersClockFromWhatItHoldsAndFollowsItWhenMoved
   Frames(1);
   float clock = 0.05F;
   std::vector<float> seconds;
-  host().StartCoroutine(Tween(
-      {0.1F, TweenClock::Scaled, TweenOrder::WriteThenAdvance, TweenEnd::Before, &clock},
+  host().StartCoroutine(engine::Tween(
+      {0.1F, engine::TweenClock::Scaled, engine::TweenOrder::WriteThenAdvance,
+       engine::TweenEnd::Before, &clock},
       [&](float t, float s) {
         written.push_back(t);
         seconds.push_back(s);
@@ -102,18 +106,18 @@ TEST_F(TweenRoutine, CountsInTheCallersClockFromWhatItHoldsAndFollowsItWhenMoved
 TEST_F(TweenRoutine, APauseFromTheNextFrameHoldsEachOrderWhereItsClockStood) {
   // Paused from the frame after the start: what each order has counted by then.
   struct Case {
-    TweenOrder order;
+    engine::TweenOrder order;
     std::vector<float> firstWrites;
   };
   const Case cases[] = {
-      {TweenOrder::WriteThenAdvance, {0.0F, kDt / 0.1F, kDt / 0.1F}},
-      {TweenOrder::AdvanceThenWrite, {kDt / 0.1F, kDt / 0.1F, kDt / 0.1F}},
-      {TweenOrder::WriteThenAdvanceOnWaking, {0.0F, 0.0F, 0.0F}},
+      {engine::TweenOrder::WriteThenAdvance, {0.0F, kDt / 0.1F, kDt / 0.1F}},
+      {engine::TweenOrder::AdvanceThenWrite, {kDt / 0.1F, kDt / 0.1F, kDt / 0.1F}},
+      {engine::TweenOrder::WriteThenAdvanceOnWaking, {0.0F, 0.0F, 0.0F}},
   };
   for (const Case& c : cases) {
     written.clear();
     Frames(1);
-    Start(0.1F, TweenClock::Scaled, c.order);
+    Start(0.1F, engine::TweenClock::Scaled, c.order);
     engine::time().setTimeScale(0.0F);
     Frames(2);
     ASSERT_EQ(written.size(), 3U) << static_cast<int>(c.order);

@@ -10,8 +10,8 @@
 #include "effects/ScaleInOut.h"
 #include "effects/UIShaker.h"
 #include "effects/UISpread.h"
-#include "platform/Audio.h"
-#include "platform/Ui.h"
+#include "platform/services/Audio.h"
+#include "platform/ui/Ui.h"
 #include "services/MainAudio.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include "e2e/PairSolver.h"
 #include "e2e/Play.h"
 #include "gl/GlContext.h"
-#include "platform/Resources.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/services/Resources.h"
 #include "screens/LostScript.h"
 #include "screens/PauseScript.h"
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Resources.h"
+#include "platform/services/Resources.h"
 
 namespace {
 

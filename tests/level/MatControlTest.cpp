@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "level/MatControl.h"
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 
 namespace {
 

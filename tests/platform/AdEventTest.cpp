@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Ads.h"
+#include "platform/services/Ads.h"
 
 namespace {
 

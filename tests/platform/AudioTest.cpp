@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Resources.h"
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
+#include "platform/services/Audio.h"
+#include "platform/services/Resources.h"
 
 namespace fs = std::filesystem;
 

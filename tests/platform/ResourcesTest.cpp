@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Resources.h"
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
+#include "platform/services/Resources.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "platform/Runtime.h"
-#include "platform/Services.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Services.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Render.h"
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
-#include "platform/Ui.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/RoutineFrames.h"
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/routines/RoutineFrames.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/App.h"
-#include "platform/FilePrefs.h"
-#include "platform/Runtime.h"
-#include "platform/sdl/SdlPrefsFolder.h"
+#include "platform/backends/desktop/FilePrefs.h"
+#include "platform/backends/desktop/SdlPrefsFolder.h"
+#include "platform/core/Runtime.h"
+#include "platform/services/App.h"
 #include "services/Settings.h"
 
 namespace fs = std::filesystem;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/GameConfig.h"
-#include "platform/Input.h"
+#include "platform/backends/desktop/SdlBackend.h"
+#include "platform/core/Input.h"
 #include "platform/render/Backdrop.h"
 #include "platform/render/Framebuffer.h"
-#include "platform/sdl/SdlBackend.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 
 #include "app/GameConfig.h"
 #include "e2e/RecordingApp.h"
-#include "platform/Audio.h"
-#include "platform/Input.h"
-#include "platform/Resources.h"
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
+#include "platform/backends/desktop/SdlAudio.h"
+#include "platform/backends/desktop/SdlBackend.h"
+#include "platform/core/Input.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/Renderer.h"
-#include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlBackend.h"
+#include "platform/services/Audio.h"
+#include "platform/services/Resources.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Render.h"
-#include "platform/Resources.h"
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
-#include "platform/Ui.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/SoftwareRenderer.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 

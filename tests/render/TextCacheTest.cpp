@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Math.h"
-#include "platform/Resources.h"
+#include "platform/core/Math.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TrueTypeFont.h"
+#include "platform/services/Resources.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "e2e/GameDriver.h"
 #include "e2e/Play.h"
 #include "level/GameDefine.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "screens/BackGroundScript.h"
 #include "screens/InGameScript.h"
 #include "screens/ItemUnit.h"

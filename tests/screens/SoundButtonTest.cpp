@@ -1,8 +1,8 @@
 // The stand-alone sound switch.
 #include <gtest/gtest.h>
 
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
 #include "screens/MainButton.h"
 #include "screens/MainState.h"
 #include "services/MainAudio.h"

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "e2e/GameDriver.h"
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
-#include "platform/Ui.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Ui.h"
 #include "screens/LostScript.h"
 #include "screens/StartGameScript.h"
 #include "screens/bar.h"

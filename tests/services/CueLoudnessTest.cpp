@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Resources.h"
+#include "platform/services/Resources.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
 #include "services/MainAudio.h"
 
 namespace {

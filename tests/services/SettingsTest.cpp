@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/Runtime.h"
-#include "platform/Services.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Services.h"
 #include "services/Settings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "board/TypeAction.h"
 #include "level/CuberCreater.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "screens/MainObjControl.h"
 #include "screens/MainState.h"
 #include "services/Settings.h"

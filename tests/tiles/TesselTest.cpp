@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board/BoardWorld.h"
-#include "platform/Render.h"
+#include "platform/ui/Render.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/Render.h"
-#include "platform/Resources.h"
-#include "platform/RuntimeConfig.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
-#include "platform/Ui.h"
+#include "platform/core/RuntimeConfig.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
 #include "platform/render/Pixel.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/Ui.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"

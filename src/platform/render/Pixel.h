@@ -2,7 +2,7 @@
 // Packed RGBA8 pixel arithmetic (0xAABBGGRR), two channels per 32-bit operation.
 #include <cstdint>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace engine::pixel {
 

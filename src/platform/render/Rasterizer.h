@@ -4,10 +4,10 @@
 // depth buffer. Bands never share a pixel, so several can be drawn at once.
 #include <cstdint>
 
-#include "platform/Math.h"
-#include "platform/Render.h"
+#include "platform/core/Math.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/PreparedTexture.h"
+#include "platform/ui/Render.h"
 
 namespace engine {
 

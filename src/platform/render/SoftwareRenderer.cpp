@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <thread>
 
-#include "platform/Resources.h"
-#include "platform/RuntimeConfig.h"
+#include "platform/core/RuntimeConfig.h"
 #include "platform/render/Pixel.h"
+#include "platform/services/Resources.h"
 
 namespace engine {
 

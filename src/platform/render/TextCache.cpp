@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/Services.h"
+#include "platform/core/Services.h"
 #include "platform/render/Pixel.h"
 
 namespace engine {

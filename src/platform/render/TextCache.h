@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Ui.h"
+#include "platform/core/Math.h"
 #include "platform/render/PreparedTexture.h"
 #include "platform/render/TrueTypeFont.h"
+#include "platform/ui/Ui.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "platform/render/TextureCache.h"
 
-#include "platform/Render.h"
+#include "platform/ui/Render.h"
 
 namespace engine {
 

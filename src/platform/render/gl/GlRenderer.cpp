@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Resources.h"
-#include "platform/RuntimeConfig.h"
+#include "platform/core/RuntimeConfig.h"
 #include "platform/render/Backdrop.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/Pixel.h"
+#include "platform/services/Resources.h"
 
 namespace engine {
 

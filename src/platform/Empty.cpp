@@ -1,1 +1,0 @@
-// Keeps libraries that are still empty buildable.

@@ -1,0 +1,75 @@
+#pragma once
+// Audio clips and sources. The backend mixes every playing source; without a device the
+// sources keep their state and advance their play position with the frames.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+struct AudioClip {
+  static constexpr int kMinRate = 8000;
+  static constexpr int kMaxRate = 192000;
+  std::string name;
+  int sampleRate = 44100;
+  std::vector<float> samples;  // mono, -1..1
+  [[nodiscard]] double length() const {
+    return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
+  }
+  // Something to play: samples at a rate from kMinRate to kMaxRate. Sources stay silent
+  // for any other clip.
+  [[nodiscard]] bool playable() const {
+    return !samples.empty() && sampleRate >= kMinRate && sampleRate <= kMaxRate;
+  }
+};
+
+class AudioSource : public Component {
+ public:
+  AudioSource();
+  ~AudioSource() override;
+  void setClip(const AudioClip* clip);
+  [[nodiscard]] const AudioClip* clip() const { return clip_; }
+  void setLoop(bool on);
+  [[nodiscard]] bool loop() const { return loop_; }
+  void setVolume(float v);
+  [[nodiscard]] float volume() const { return volume_; }
+  // Starts the clip from its beginning (restarts when playing).
+  void Play();
+  void Stop();
+  [[nodiscard]] bool isPlaying() const { return playing_; }
+  [[nodiscard]] std::uint64_t playCount() const { return playCount_; }
+
+  // Mixer side, called with the audio lock held: adds `frames` samples into `out`.
+  void MixInto(float* out, int frames, int outRate);
+  void Advance(double seconds, int outRate);
+
+ private:
+  const AudioClip* clip_ = nullptr;
+  bool loop_ = false;
+  float volume_ = 1.0F;
+  bool playing_ = false;
+  double position_ = 0.0;  // in clip samples
+  std::uint64_t playCount_ = 0;
+};
+
+// The registry of sources and the lock shared with the backend's mixing thread.
+class AudioSystem {
+ public:
+  virtual ~AudioSystem() = default;
+  virtual void Lock() {}
+  virtual void Unlock() {}
+  void Register(AudioSource* s);
+  void Unregister(AudioSource* s);
+  // Mixes every playing source into `out` (mono); called with the lock held.
+  void Mix(float* out, int frames, int outRate);
+  // Without a device: advance every playing source by the frame's time.
+  void AdvanceSilently(double seconds);
+  [[nodiscard]] const std::vector<AudioSource*>& sources() const { return sources_; }
+
+ private:
+  std::vector<AudioSource*> sources_;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Loads textures, clips and the font from the assets folder; everything loaded stays cached
+// for the whole run.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/services/Audio.h"
+#include "platform/ui/Render.h"
+
+namespace engine {
+
+class Resources {
+ public:
+  explicit Resources(std::string assetsDir);
+  [[nodiscard]] const std::string& assetsDir() const { return dir_; }
+  // Every texture of a folder under the assets folder, in natural file-name order
+  // (face2 before face10). Empty when the folder is missing. A picture that cannot be decoded
+  // keeps its place as a placeholder (so the pictures after it keep their numbers) and is
+  // named in Undecodable.
+  const std::vector<const Texture*>& LoadAll(std::string_view folder);
+  // The files of `folder` that LoadAll could not decode, as paths under the assets folder.
+  [[nodiscard]] std::vector<std::string> Undecodable(std::string_view folder) const;
+  // nullptr when the file is missing or unreadable; one log line for each such file.
+  const Texture* LoadTexture(std::string_view relPath);
+  // nullptr when the file is missing, unreadable, empty or has a sample rate outside
+  // AudioClip::kMinRate to kMaxRate; one log line for each such file.
+  const AudioClip* LoadClip(std::string_view relPath);
+  // Adds a texture made in code (tests, generated pictures).
+  const Texture* Add(std::unique_ptr<Texture> tex);
+  // Path of the interface font.
+  [[nodiscard]] std::string FontPath() const;
+  // Natural order of two file names: digit runs compare by value.
+  static bool NaturalLess(std::string_view a, std::string_view b);
+
+ private:
+  std::string dir_;
+  std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
+  std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+  std::map<std::string, std::vector<const Texture*>, std::less<>> folders_;
+  std::vector<std::unique_ptr<Texture>> made_;
+  const Texture* placeholder_ = nullptr;
+};
+
+// Decoders, shared with tools and tests.
+std::unique_ptr<Texture> DecodePng(const std::string& path);
+bool WritePng(const std::string& path, int width, int height, const std::uint32_t* rgba);
+// 16-bit PCM WAV, mixed down to mono. nullptr (with the reason in `why`) when the file cannot
+// be read, is not such a file, holds no samples or has a rate outside 8000 to 192000 Hz.
+std::unique_ptr<AudioClip> DecodeWav(const std::string& path, std::string* why = nullptr);
+// The picture shown for one that cannot be decoded: a magenta and black checkerboard.
+std::unique_ptr<Texture> PlaceholderTexture();
+
+}  // namespace engine
