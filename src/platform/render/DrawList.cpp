@@ -61,8 +61,6 @@ void DrawList::Append(const std::vector<Command>& made, int paint, int firstSlot
   }
 }
 
-namespace {}  // namespace
-
 void DrawList::Append(const DrawList& other) {
   const auto paintBase = static_cast<int>(paints_.size());
   const int slotBase = slots_;

@@ -42,6 +42,10 @@ class DrawList {
 
   [[nodiscard]] const std::vector<Command>& commands() const { return commands_; }
   [[nodiscard]] const std::vector<Paint>& paints() const { return paints_; }
+  // The id paint `i`'s texture had when the paint was added.
+  [[nodiscard]] std::uint64_t textureId(int i) const {
+    return textureIds_[static_cast<std::size_t>(i)];
+  }
   [[nodiscard]] std::uint32_t clearColor() const { return clear_; }
   [[nodiscard]] bool usesDepth() const { return depth_; }
   // The same triangles with the same paints and the same texture contents (compared bit for

@@ -79,9 +79,20 @@ bool FrameRecorder::Record(Scene& scene) {
     }
   }
   // The meshes are the same when every piece comes from the same memo, made no later.
-  if (recorded_ && clear == lastClear_ && withCamera == lastDepth_ && pieces_ == lastPieces_ &&
-      ui_ == lastUi_) {
+  const bool comparable = recorded_ && clear == lastClear_ && withCamera == lastDepth_;
+  if (comparable && pieces_ == lastPieces_ && ui_ == lastUi_) {
     return false;
+  }
+  damage_.Reset(width_, height_);
+  if (comparable) {
+    DiffPieces();
+    DiffQuads();
+    damage_.Finish();
+    if (damage_.none()) {
+      return false;  // nothing that shows changed (only slot numbers, or what lies outside)
+    }
+  } else {
+    damage_.All();
   }
   current_.Begin(clear);
   if (withCamera) {
@@ -241,12 +252,17 @@ void FrameRecorder::RecordMesh(MeshItem& item, Pass pass) {
     memo.paint = paint;
     memo.m = m;
     TransformMesh(mesh, m, pass, slots, memo.commands);
+    memo.bounds = {};
+    for (const DrawList::Command& cmd : memo.commands) {
+      memo.bounds =
+          memo.bounds.Union(TriangleBounds(cmd.v[0], cmd.v[1], cmd.v[2], width_, height_));
+    }
   }
   if (slots == MeshMemo::Slots::Record) {
     item.firstSlot = slotCount_;
     slotCount_ += static_cast<int>(tris);
   }
-  pieces_.push_back({index, memo.version, item.firstSlot});
+  pieces_.push_back({index, memo.version, item.firstSlot, memo.bounds});
 }
 
 void FrameRecorder::TransformMesh(const Mesh& mesh, const Matrix4& m, Pass pass,
@@ -360,7 +376,7 @@ void FrameRecorder::RecordImage(const Image& image, const UiPlacement& place,
       uvHi.y = f;
     }
   }
-  RecordQuad(toPixels.Then(place), lo, hi, {0.0F, 0.0F}, uvHi, paint);
+  RecordQuad(toPixels.Then(place), lo, hi, uvHi, paint);
 }
 
 void FrameRecorder::RecordLabel(const Text& label, const UiPlacement& place,
@@ -403,14 +419,14 @@ void FrameRecorder::RecordLabel(const Text& label, const UiPlacement& place,
   paint.texture = &bitmap->texture;
   const std::uint32_t alpha = pixel::ToByte(label.color.a);
   paint.tint = pixel::Pack(alpha, alpha, alpha, alpha);
-  RecordQuad(m, {left, top - h}, {left + w, top}, {0.0F, 0.0F}, {1.0F, 1.0F}, paint);
+  RecordQuad(m, {left, top - h}, {left + w, top}, {1.0F, 1.0F}, paint);
 }
 
-void FrameRecorder::RecordQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uvLo, Point2 uvHi,
+void FrameRecorder::RecordQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uvHi,
                                const Paint& paint) {
   RasterVertex q[4];
   const Point2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
-  const Point2 uvs[4] = {{uvLo.x, uvLo.y}, {uvHi.x, uvLo.y}, {uvHi.x, uvHi.y}, {uvLo.x, uvHi.y}};
+  const Point2 uvs[4] = {{0.0F, 0.0F}, {uvHi.x, 0.0F}, {uvHi.x, uvHi.y}, {0.0F, uvHi.y}};
   for (int i = 0; i < 4; ++i) {
     const Point2 p = m.Map(corners[i].x, corners[i].y);
     q[i].x = p.x;
@@ -421,6 +437,108 @@ void FrameRecorder::RecordQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uvL
   const int p = ui_.AddPaint(paint);
   ui_.Triangle(q[0], q[1], q[2], p);
   ui_.Triangle(q[0], q[2], q[3], p);
+}
+
+void FrameRecorder::DiffPieces() {
+  // Each memo shows at most once a frame: where it stood then and stands now.
+  lastAt_.assign(memos_.size(), -1);
+  nowAt_.assign(memos_.size(), -1);
+  const auto before = static_cast<int>(lastPieces_.size());
+  const auto now = static_cast<int>(pieces_.size());
+  for (int i = 0; i < before; ++i) {
+    lastAt_[static_cast<std::size_t>(lastPieces_[static_cast<std::size_t>(i)].memo)] = i;
+  }
+  for (int j = 0; j < now; ++j) {
+    nowAt_[static_cast<std::size_t>(pieces_[static_cast<std::size_t>(j)].memo)] = j;
+  }
+  // Pieces kept in the same order and look draw the same pixels; every other one damages
+  // where it was and where it is.
+  int i = 0;
+  int j = 0;
+  while (i < before || j < now) {
+    const Piece* old = i < before ? &lastPieces_[static_cast<std::size_t>(i)] : nullptr;
+    const Piece* cur = j < now ? &pieces_[static_cast<std::size_t>(j)] : nullptr;
+    if (old != nullptr && cur != nullptr && old->memo == cur->memo) {
+      if (old->version != cur->version) {
+        damage_.Add(old->bounds);
+        damage_.Add(cur->bounds);
+      }
+      ++i;
+      ++j;
+    } else if (cur != nullptr && lastAt_[static_cast<std::size_t>(cur->memo)] < i) {
+      damage_.Add(cur->bounds);  // new, or its old place already passed
+      ++j;
+    } else if (old != nullptr && nowAt_[static_cast<std::size_t>(old->memo)] < j) {
+      damage_.Add(old->bounds);  // gone, or its new place already passed
+      ++i;
+    } else {
+      // Both stand further on in the other frame: the order changed, and this one moved.
+      damage_.Add(old->bounds);
+      damage_.Add(
+          pieces_[static_cast<std::size_t>(nowAt_[static_cast<std::size_t>(old->memo)])].bounds);
+      ++i;
+    }
+  }
+}
+
+bool FrameRecorder::SameQuad(int now, int before) const {
+  const auto n = static_cast<std::size_t>(now);
+  const auto b = static_cast<std::size_t>(before);
+  if (!(ui_.paints()[n] == lastUi_.paints()[b]) ||
+      ui_.textureId(now) != lastUi_.textureId(before)) {
+    return false;
+  }
+  const DrawList::Command* x = &ui_.commands()[n * 2];
+  const DrawList::Command* y = &lastUi_.commands()[b * 2];
+  return std::memcmp(x[0].v, y[0].v, sizeof x[0].v) == 0 &&
+         std::memcmp(x[1].v, y[1].v, sizeof x[1].v) == 0;
+}
+
+PixelRect FrameRecorder::QuadBounds(const DrawList& list, int quad) const {
+  const DrawList::Command* c = &list.commands()[static_cast<std::size_t>(quad) * 2];
+  return TriangleBounds(c[0].v[0], c[0].v[1], c[0].v[2], width_, height_)
+      .Union(TriangleBounds(c[1].v[0], c[1].v[1], c[1].v[2], width_, height_));
+}
+
+void FrameRecorder::DiffQuads() {
+  // A few quads shown or hidden between equal ones are found by looking a little ahead.
+  constexpr int kLookAhead = 8;
+  const auto before = static_cast<int>(lastUi_.paints().size());
+  const auto now = static_cast<int>(ui_.paints().size());
+  int i = 0;
+  int j = 0;
+  while (i < before || j < now) {
+    if (i < before && j < now && SameQuad(j, i)) {
+      ++i;
+      ++j;
+      continue;
+    }
+    int gone = 0;
+    int shown = 0;
+    for (int d = 1; d <= kLookAhead && gone == 0 && shown == 0; ++d) {
+      if (j < now && i + d < before && SameQuad(j, i + d)) {
+        gone = d;
+      } else if (i < before && j + d < now && SameQuad(j + d, i)) {
+        shown = d;
+      }
+    }
+    if (gone > 0) {
+      for (; gone > 0; --gone, ++i) {
+        damage_.Add(QuadBounds(lastUi_, i));
+      }
+    } else if (shown > 0) {
+      for (; shown > 0; --shown, ++j) {
+        damage_.Add(QuadBounds(ui_, j));
+      }
+    } else {
+      if (i < before) {
+        damage_.Add(QuadBounds(lastUi_, i++));
+      }
+      if (j < now) {
+        damage_.Add(QuadBounds(ui_, j++));
+      }
+    }
+  }
 }
 
 }  // namespace engine

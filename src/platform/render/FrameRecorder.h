@@ -5,12 +5,16 @@
 // this list, so they all show the same scene.
 //
 // It keeps the frame recorded before: a frame equal to it is reported unchanged, so a still
-// screen need not be drawn again.
+// screen need not be drawn again. Otherwise it compares the two item by item (a piece of a
+// mesh, an interface quad) and says where the view changed: the old and new bounds of every
+// item that moved, changed its look, appeared or went. A renderer that keeps its last frame
+// draws again only there.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/Damage.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
@@ -46,6 +50,9 @@ class FrameRecorder {
   }
   // The frame recorded last.
   [[nodiscard]] const DrawList& list() const { return current_; }
+  // Where it differs from the one before: the whole view after Invalidate, Resize, a new
+  // clear colour or camera, or when most of it changed.
+  [[nodiscard]] const Damage& damage() const { return damage_; }
 
  private:
   // A 2-D affine map: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
@@ -94,12 +101,14 @@ class FrameRecorder {
     int triangles = 0;                        // of the mesh (slots taken when recording them)
     std::uint32_t version = 0;                // made again: one more
     std::vector<DrawList::Command> commands;  // paint 0, slots relative to the piece's first
+    PixelRect bounds;                         // of its triangles
   };
   // One piece of the frame's meshes, in drawing order.
   struct Piece {
     int memo = 0;
     std::uint32_t version = 0;
     int firstSlot = -1;
+    PixelRect bounds;
     bool operator==(const Piece&) const = default;
   };
 
@@ -112,8 +121,15 @@ class FrameRecorder {
   void RecordCanvas(Canvas& canvas, const Affine& toPixels);
   void RecordImage(const Image& image, const UiPlacement& place, const Affine& toPixels);
   void RecordLabel(const Text& label, const UiPlacement& place, const Affine& toPixels);
-  void RecordQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uvLo, Point2 uvHi,
-                  const Paint& paint);
+  // Texture coordinates from (0, 0) to `uvHi`. Every interface item is one such quad: one
+  // paint and its two triangles.
+  void RecordQuad(const Affine& m, Point2 lo, Point2 hi, Point2 uvHi, const Paint& paint);
+
+  // This frame's pieces and quads against the last one's, into damage_.
+  void DiffPieces();
+  void DiffQuads();
+  [[nodiscard]] bool SameQuad(int now, int before) const;
+  [[nodiscard]] PixelRect QuadBounds(const DrawList& list, int quad) const;
 
   int width_;
   int height_;
@@ -132,6 +148,9 @@ class FrameRecorder {
   DrawList lastUi_;
   std::uint32_t lastClear_ = 0;
   bool lastDepth_ = false;
+  Damage damage_;
+  std::vector<int> lastAt_;  // by memo: its piece's place in the last frame, or -1
+  std::vector<int> nowAt_;   // and in this one
 };
 
 }  // namespace engine

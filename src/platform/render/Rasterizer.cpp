@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/render/Pixel.h"
+#include "platform/render/SharedLook.h"
 
 namespace engine {
 
@@ -122,21 +123,29 @@ inline std::uint32_t SampleNearest(const MipLevel& level, std::int64_t fu, std::
 
 }  // namespace
 
-Rasterizer::Rasterizer(Framebuffer& target, float* depth, int rowBegin, int rowEnd)
+Rasterizer::Rasterizer(Framebuffer& target, float* depth, int rowBegin, int rowEnd, int columnBegin,
+                       int columnEnd)
     : fb_(&target),
       depth_(depth),
       rowBegin_(std::clamp(rowBegin, 0, target.height)),
-      rowEnd_(std::clamp(rowEnd, rowBegin_, target.height)) {}
+      rowEnd_(std::clamp(rowEnd, rowBegin_, target.height)),
+      columnBegin_(std::clamp(columnBegin, 0, target.width)),
+      columnEnd_(std::clamp(columnEnd, columnBegin_, target.width)) {}
 
 void Rasterizer::Clear(std::uint32_t rgba) {
   const auto width = static_cast<std::ptrdiff_t>(fb_->width);
-  std::fill(fb_->pixels.begin() + rowBegin_ * width, fb_->pixels.begin() + rowEnd_ * width, rgba);
+  for (std::ptrdiff_t y = rowBegin_; y < rowEnd_; ++y) {
+    const auto row = fb_->pixels.begin() + y * width;
+    std::fill(row + columnBegin_, row + columnEnd_, rgba);
+  }
 }
 
 void Rasterizer::ClearDepth() {
   const auto width = static_cast<std::ptrdiff_t>(fb_->width);
-  std::fill(depth_ + rowBegin_ * width, depth_ + rowEnd_ * width,
-            std::numeric_limits<float>::infinity());
+  for (std::ptrdiff_t y = rowBegin_; y < rowEnd_; ++y) {
+    std::fill(depth_ + y * width + columnBegin_, depth_ + y * width + columnEnd_,
+              std::numeric_limits<float>::infinity());
+  }
 }
 
 bool Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
@@ -172,7 +181,8 @@ bool Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     return false;  // not in this band
   }
   span(std::min({p0->x, p1->x, p2->x}), std::max({p0->x, p1->x, p2->x}), fb_->width, s.x0, s.x1);
-  if (s.x0 > s.x1) {
+  // The columns stay the whole triangle's: each row's run starts where it would unclipped.
+  if (s.x0 > s.x1 || s.x1 < columnBegin_ || s.x0 >= columnEnd_) {
     return false;
   }
 
@@ -213,32 +223,22 @@ bool Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
   if (textured) {
     const Plane pu = plane(p0->u, p1->u, p2->u);
     const Plane pv = plane(p0->v, p1->v, p2->v);
-    // Level from the texels covered per pixel at full size.
-    const auto& levels = paint.texture->levels;
-    const auto w0 = static_cast<float>(levels[0].width);
-    const auto h0 = static_cast<float>(levels[0].height);
-    const float texelsPerPixel =
-        std::sqrt(std::abs((pu.dx * w0) * (pv.dy * h0) - (pu.dy * w0) * (pv.dx * h0)));
-    std::size_t level = 0;
-    if (texelsPerPixel >= 2.0F && std::isfinite(texelsPerPixel)) {
-      level = std::min(levels.size() - 1,
-                       static_cast<std::size_t>(std::floor(std::log2(texelsPerPixel))));
-    }
-    s.level = &levels[level];
+    s.level =
+        &paint.texture->levels[static_cast<std::size_t>(look::MipLevel(a, b, c, *paint.texture))];
     const auto w = static_cast<float>(s.level->width);
     const auto h = static_cast<float>(s.level->height);
     // Texel space of the level: x = u * w - 0.5, y = (1 - v) * h - 0.5 (row 0 at the top).
     s.u = {pu.c * w - 0.5F, pu.dx * w, pu.dy * w};
     s.v = {(1.0F - pv.c) * h - 0.5F, -pv.dx * h, -pv.dy * h};
-    const HighlightLook* look = paint.highlightLook;
-    if (look != nullptr && paint.highlight > look->threshold) {
+    const look::HighlightSteps steps = look::Highlight(paint.highlightLook, paint.highlight);
+    if (steps.on) {
+      const HighlightLook& look = *paint.highlightLook;
       highlight = true;
-      const float value = std::min(paint.highlight, look->max);
-      s.glowT = static_cast<std::uint32_t>(std::min(1.0F, value * look->glowGain) * 256.0F);
-      s.rimT = static_cast<std::uint32_t>(std::min(1.0F, value * look->rimGain) * 256.0F);
-      s.rimBand = static_cast<std::int64_t>(std::min(w, h) * look->rimWidth * kFixedOne);
-      s.glowColor = pixel::Opaque(look->glow);
-      s.rimColor = pixel::Opaque(look->rim);
+      s.glowT = steps.glow;
+      s.rimT = steps.rim;
+      s.rimBand = static_cast<std::int64_t>(std::min(w, h) * look.rimWidth * kFixedOne);
+      s.glowColor = pixel::Opaque(look.glow);
+      s.rimColor = pixel::Opaque(look.rim);
     }
   }
   s.opaqueTint = paint.tint == 0xFFFFFFFFU;
@@ -295,15 +295,19 @@ bool Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
         hi = std::min(hi, e.inclusive ? FloorSmall(t) : CeilSmall(t) - 1);
       }
     }
-    if (lo > hi) {
+    // The run clipped to the rectangle; its interpolants still start at its first pixel.
+    const int clipLo = std::max(lo, columnBegin_);
+    const int clipHi = std::min(hi, columnEnd_ - 1);
+    if (clipLo > clipHi) {
       continue;
     }
     const float xc = static_cast<float>(lo) + 0.5F;
     const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     span.row = fb_->pixels.data() + rowStart;
     span.depth = depth_ + rowStart;
-    span.lo = lo;
-    span.hi = hi;
+    span.origin = lo;
+    span.lo = clipLo;
+    span.hi = clipHi;
     span.z = s.z.At(xc, yc);
     if constexpr (kVertexColor) {
       for (int i = 0; i < 4; ++i) {
@@ -314,12 +318,13 @@ bool Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
       passedOver |= DrawSpan<kDepth, Sampling::None, kVertexColor, false>(s, span);
       continue;
     }
-    span.u = ToFixed(s.u.At(xc, yc));
-    span.v = ToFixed(s.v.At(xc, yc));
     span.du = ToFixed(s.u.dx);
     span.dv = ToFixed(s.v.dx);
+    // Fixed point steps are exact: from the run's first pixel to the first one drawn.
+    span.u = ToFixed(s.u.At(xc, yc)) + span.du * (clipLo - lo);
+    span.v = ToFixed(s.v.At(xc, yc)) + span.dv * (clipLo - lo);
     // Texel coordinates are linear along the row: the ends bound the whole span.
-    const std::int64_t steps = hi - lo;
+    const std::int64_t steps = clipHi - clipLo;
     const std::int64_t uEnd = span.u + span.du * steps;
     const std::int64_t vEnd = span.v + span.dv * steps;
     if (nearest) {
@@ -373,29 +378,32 @@ template <DepthTest kDepth, Rasterizer::Sampling kSampling, bool kVertexColor, b
   const std::uint32_t rimColor = s.rimColor;
   const std::int64_t du = span.du;
   const std::int64_t dv = span.dv;
-  float z = span.z;
+  // Depth and colours at a pixel: from the run's first pixel, by its distance from there.
+  const float z0 = span.z;
+  const int origin = span.origin;
+  const float c0[4] = {span.color[0], span.color[1], span.color[2], span.color[3]};
+  const float dc[4] = {s.color[0].dx, s.color[1].dx, s.color[2].dx, s.color[3].dx};
+  const auto depthAt = [&](int at) { return z0 + dz * static_cast<float>(at - origin); };
   std::int64_t fu = span.u;
   std::int64_t fv = span.v;
-  float c[4] = {span.color[0], span.color[1], span.color[2], span.color[3]};
-  float dc[4] = {s.color[0].dx, s.color[1].dx, s.color[2].dx, s.color[3].dx};
   int x = span.lo;
   const int hi = span.hi;
   bool passedOver = false;
-  const auto hidden = [&](float depth, int at) {
+  const auto hidden = [&](int at) {
+    const float depth = depthAt(at);
     return kStrict ? depth >= zrow[at] : depth > zrow[at];
   };
   while (x <= hi) {
     if constexpr (kTested) {
       // A run of hidden pixels costs a comparison each, four at a time where possible.
       const int from = x;
-      const Float4 step{0.0F, dz, dz * 2.0F, dz * 3.0F};
-      while (x + 3 <= hi && FourHidden<kStrict>(zrow + x, z + step)) {
+      const Float4 ahead{0.0F, 1.0F, 2.0F, 3.0F};
+      while (x + 3 <= hi &&
+             FourHidden<kStrict>(zrow + x, z0 + dz * (ahead + static_cast<float>(x - origin)))) {
         x += 4;
-        z += dz * 4.0F;
       }
-      while (x <= hi && hidden(z, x)) {
+      while (x <= hi && hidden(x)) {
         ++x;
-        z += dz;
       }
       if (x > hi) {
         break;
@@ -403,11 +411,6 @@ template <DepthTest kDepth, Rasterizer::Sampling kSampling, bool kVertexColor, b
       const int n = x - from;
       fu += du * n;
       fv += dv * n;
-      if constexpr (kVertexColor) {
-        for (int i = 0; i < 4; ++i) {
-          c[i] += dc[i] * static_cast<float>(n);
-        }
-      }
     }
     // A run of visible pixels.
     do {
@@ -433,7 +436,9 @@ template <DepthTest kDepth, Rasterizer::Sampling kSampling, bool kVertexColor, b
         }
       }
       if constexpr (kVertexColor) {
-        const std::uint32_t vc = pixel::Premultiplied({c[0], c[1], c[2], c[3]});
+        const auto k = static_cast<float>(x - origin);
+        const std::uint32_t vc = pixel::Premultiplied(
+            {c0[0] + dc[0] * k, c0[1] + dc[1] * k, c0[2] + dc[2] * k, c0[3] + dc[3] * k});
         src = kSampling != Sampling::None ? pixel::Modulate(src, vc) : vc;
       }
       if constexpr (kSampling != Sampling::None || kVertexColor) {
@@ -445,7 +450,7 @@ template <DepthTest kDepth, Rasterizer::Sampling kSampling, bool kVertexColor, b
       if (a == 255U) {
         row[x] = src;
         if constexpr (kTested) {
-          zrow[x] = z;
+          zrow[x] = depthAt(x);
         }
       } else if (a != 0U) {
         if (opaqueOnly) {
@@ -454,21 +459,15 @@ template <DepthTest kDepth, Rasterizer::Sampling kSampling, bool kVertexColor, b
           row[x] = pixel::Over(row[x], src);
           if constexpr (kTested) {
             if (a >= kDepthWriteAlpha) {
-              zrow[x] = z;
+              zrow[x] = depthAt(x);
             }
           }
         }
       }
       ++x;
-      z += dz;
       fu += du;
       fv += dv;
-      if constexpr (kVertexColor) {
-        for (int i = 0; i < 4; ++i) {
-          c[i] += dc[i];
-        }
-      }
-    } while (x <= hi && (!kTested || !hidden(z, x)));
+    } while (x <= hi && (!kTested || !hidden(x)));
   }
   return passedOver;
 }

@@ -1,7 +1,10 @@
 #pragma once
-// Fills triangles into one band of rows of the framebuffer: textured (bilinear, premultiplied
-// alpha, mip levels), tinted, optionally with vertex colours, the selection highlight and a
-// depth buffer. Bands never share a pixel, so several can be drawn at once.
+// Fills triangles into one rectangle of the framebuffer (a band of rows, or part of one):
+// textured (bilinear, premultiplied alpha, mip levels), tinted, optionally with vertex colours,
+// the selection highlight and a depth buffer. Rectangles that share no pixel can be drawn at
+// once, and a pixel comes out the same whatever rectangle it is drawn in: every value a pixel
+// uses is found from the triangle and the pixel's place alone, never from the pixels drawn
+// before it in its row.
 #include <cstdint>
 
 #include "platform/core/Math.h"
@@ -41,9 +44,12 @@ struct Paint {
 
 class Rasterizer {
  public:
-  // Rows [rowBegin, rowEnd) of `target`, whose pixels are already allocated; `depth` holds
-  // one value per pixel of the whole target.
-  Rasterizer(Framebuffer& target, float* depth, int rowBegin, int rowEnd);
+  // Rows [rowBegin, rowEnd), columns [columnBegin, columnEnd) of `target`, whose pixels are
+  // already allocated; `depth` holds one value per pixel of the whole target.
+  Rasterizer(Framebuffer& target, float* depth, int rowBegin, int rowEnd, int columnBegin = 0,
+             int columnEnd = kAllColumns);
+  static constexpr int kAllColumns = 1 << 30;
+  // The rectangle only.
   void Clear(std::uint32_t rgba);
   void ClearDepth();
   [[nodiscard]] int rowBegin() const { return rowBegin_; }
@@ -89,10 +95,13 @@ class Rasterizer {
   };
   // How a span reads the texture.
   enum class Sampling : std::uint8_t { None, Nearest, NearestInRow, Bilinear, BilinearInside };
-  // One row's run of pixels and the interpolants at its first pixel.
+  // One row's run of pixels, from `lo` (where the rectangle clips it) to `hi`, and the
+  // interpolants: texture coordinates at `lo`, depth and colours at `origin` (the run's first
+  // pixel in the whole row), from where each pixel's are found by one multiplication.
   struct Span {
     std::uint32_t* row = nullptr;
     float* depth = nullptr;
+    int origin = 0;
     int lo = 0;
     int hi = 0;
     float z = 0.0F;
@@ -112,6 +121,8 @@ class Rasterizer {
   float* depth_;
   int rowBegin_;
   int rowEnd_;
+  int columnBegin_;
+  int columnEnd_;
 };
 
 }  // namespace engine

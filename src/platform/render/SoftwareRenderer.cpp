@@ -28,14 +28,10 @@ SoftwareRenderer::SoftwareRenderer(Resources& resources, int threads)
       static_cast<std::size_t>(frame_.width) * static_cast<std::size_t>(frame_.height);
   frame_.pixels.assign(count, pixel::Pack(0, 0, 0, 255));
   depth_.assign(count, 0.0F);
-  // Alone, one band; with helpers, more bands than threads so that they share the work evenly.
-  const int bandCount = workers_.helpers() > 0 ? kBandsWithHelpers : 1;
-  bands_.reserve(static_cast<std::size_t>(bandCount));
-  for (int b = 0; b < bandCount; ++b) {
-    bands_.emplace_back(frame_, depth_.data(), frame_.height * b / bandCount,
-                        frame_.height * (b + 1) / bandCount);
-  }
-  bandSlots_.resize(static_cast<std::size_t>(bandCount));
+  // Each damaged rectangle is cut into at most kBandsWithHelpers bands.
+  const std::size_t most = static_cast<std::size_t>(kBandsWithHelpers) * Damage::kMaxRects;
+  bands_.reserve(most);
+  bandSlots_.resize(most);
 }
 
 SoftwareRenderer::~SoftwareRenderer() = default;
@@ -44,19 +40,49 @@ bool SoftwareRenderer::Draw(Scene& scene) {
   if (!recorder_.Record(scene)) {
     return false;
   }
-  const int slots = recorder_.list().slots();
-  for (auto& s : bandSlots_) {
-    s.resize(static_cast<std::size_t>(slots));
+  const Damage& damage = recorder_.damage();
+  drawnPixels_ = damage.area();
+  const bool threaded = workers_.helpers() > 0 && drawnPixels_ >= kThreadedArea;
+  PlanBands(damage, threaded);
+  const auto slots = static_cast<std::size_t>(recorder_.list().slots());
+  for (std::size_t b = 0; b < bands_.size(); ++b) {
+    bandSlots_[b].resize(slots);
   }
-  workers_.Run(static_cast<int>(bands_.size()), &SoftwareRenderer::DrawBand, this);
+  if (threaded) {
+    workers_.Run(static_cast<int>(bands_.size()), &SoftwareRenderer::DrawBand, this);
+  } else {
+    for (int b = 0; b < static_cast<int>(bands_.size()); ++b) {
+      DrawBand(this, b);
+    }
+  }
+  lastThreads_ = threaded ? workers_.helpers() + 1 : 1;
   MarkNewFrame();
   return true;
+}
+
+void SoftwareRenderer::PlanBands(const Damage& damage, bool threaded) {
+  bands_.clear();
+  // With helpers, more bands than threads so that they share the work evenly: bands of about
+  // the same number of pixels over all rectangles.
+  const std::int64_t perBand =
+      threaded ? std::max<std::int64_t>(1, damage.area() / kBandsWithHelpers) : damage.area() + 1;
+  for (int i = 0; i < damage.count(); ++i) {
+    const PixelRect r = damage.rect(i);
+    const int rows = r.y1 - r.y0;
+    const auto wanted = static_cast<int>((r.area() + perBand - 1) / perBand);
+    const int count = std::clamp(wanted, 1, std::min(rows, kBandsWithHelpers));
+    for (int b = 0; b < count; ++b) {
+      bands_.push_back({r.x0, r.y0 + rows * b / count, r.x1, r.y0 + rows * (b + 1) / count});
+    }
+  }
 }
 
 void SoftwareRenderer::DrawBand(void* self, int band) {
   auto* r = static_cast<SoftwareRenderer*>(self);
   const auto b = static_cast<std::size_t>(band);
-  r->recorder_.list().Run(r->bands_[b], r->bandSlots_[b]);
+  const PixelRect& area = r->bands_[b];
+  Rasterizer raster(r->frame_, r->depth_.data(), area.y0, area.y1, area.x0, area.x1);
+  r->recorder_.list().Run(raster, r->bandSlots_[b]);
 }
 
 bool SoftwareRenderer::SaveScreenshot(const std::string& pngPath) {

@@ -2,8 +2,11 @@
 // Draws the whole view of a scene into memory from the frame recorder's draw list.
 // Shared by the window and the headless backend, and the reference for the GPU renderer.
 //
-// The list is drawn in bands of rows by the calling thread and a few helpers; the picture does
-// not depend on how many threads draw it. A frame equal to the one before is not drawn again.
+// It keeps the last frame and draws again only where the recorder says the view changed: a
+// frame equal to the one before is not drawn at all. A large area is split into bands of rows
+// drawn by the calling thread and a few helpers, a small one is drawn by the calling thread
+// alone (waking helpers costs more than they save there); the picture depends neither on how
+// many threads draw it nor on how much of it is drawn again.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,14 +36,24 @@ class SoftwareRenderer : public Renderer {
   [[nodiscard]] const Framebuffer& frame() const { return frame_; }
   bool SaveScreenshot(const std::string& pngPath) override;
   [[nodiscard]] int threads() const { return workers_.helpers() + 1; }
+  // Pixels drawn by the last Draw that drew, and the threads that drew them.
+  [[nodiscard]] std::int64_t drawnPixels() const { return drawnPixels_; }
+  [[nodiscard]] int lastThreads() const { return lastThreads_; }
+  // Damage below this many pixels is drawn by the calling thread alone.
+  static constexpr std::int64_t kThreadedArea = 96 * 1024;
 
  private:
   static void DrawBand(void* self, int band);
+  // Cuts the damaged rectangles into bands_: a rectangle each on one thread, or bands of about
+  // equal size for the helpers to share.
+  void PlanBands(const Damage& damage, bool threaded);
 
   Framebuffer frame_;
   std::vector<float> depth_;
-  std::vector<Rasterizer> bands_;
+  std::vector<PixelRect> bands_;
   std::vector<std::vector<std::uint8_t>> bandSlots_;
+  std::int64_t drawnPixels_ = 0;
+  int lastThreads_ = 0;
   BandWorkers workers_;
   FrameRecorder recorder_;
 };

@@ -12,6 +12,7 @@
 #include "platform/render/Backdrop.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/Pixel.h"
+#include "platform/render/SharedLook.h"
 #include "platform/services/Resources.h"
 
 namespace engine {
@@ -316,7 +317,20 @@ bool GlRenderer::Build() {
   const float half = hi > lo ? (hi - lo) * 0.5F : 1.0F;
   depthScale_ = 0.999F / half;
   depthOffset_ = hi >= lo ? -(lo + hi) * 0.5F * depthScale_ : 0.0F;
+  // Of a frame drawn in part, only the triangles that reach into a damaged rectangle.
+  const Damage& damage = recorder_.damage();
   for (const DrawList::Command& cmd : list.commands()) {
+    PixelRect bounds;
+    if (!damage.whole()) {
+      bounds = TriangleBounds(cmd.v[0], cmd.v[1], cmd.v[2], viewWidth_, viewHeight_);
+      bool reaches = false;
+      for (int i = 0; i < damage.count() && !reaches; ++i) {
+        reaches = bounds.Overlaps(damage.rect(i));
+      }
+      if (!reaches) {
+        continue;
+      }
+    }
     const Paint& paint = paints[static_cast<std::size_t>(cmd.paint)];
     Mode mode = Mode::Plain;
     if (paint.opaqueOnly) {
@@ -329,7 +343,7 @@ bool GlRenderer::Build() {
     } else if (paint.depth == DepthTest::Nearer) {
       mode = Mode::TestedStrict;
     }
-    AddTriangle(cmd, paint, mode);
+    AddTriangle(cmd, paint, mode, bounds);
     if (atlas_.overflowed()) {
       return false;
     }
@@ -337,7 +351,8 @@ bool GlRenderer::Build() {
   return true;
 }
 
-void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, Mode mode) {
+void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, Mode mode,
+                             const PixelRect& bounds) {
   const RasterVertex& p0 = cmd.v[0];
   const RasterVertex& p1 = cmd.v[1];
   const RasterVertex& p2 = cmd.v[2];
@@ -354,22 +369,7 @@ void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, M
     return;
   }
   const PreparedTexture& tex = textured ? *paint.texture : white_;
-  int level = 0;
-  if (textured) {
-    // The level the software rasterizer picks: texels covered per pixel at full size.
-    const float du = ((p1.u - p0.u) * dy2 - (p2.u - p0.u) * dy1) / area;
-    const float duy = ((p2.u - p0.u) * dx1 - (p1.u - p0.u) * dx2) / area;
-    const float dv = ((p1.v - p0.v) * dy2 - (p2.v - p0.v) * dy1) / area;
-    const float dvy = ((p2.v - p0.v) * dx1 - (p1.v - p0.v) * dx2) / area;
-    const auto w0 = static_cast<float>(tex.levels[0].width);
-    const auto h0 = static_cast<float>(tex.levels[0].height);
-    const float texelsPerPixel =
-        std::sqrt(std::abs((du * w0) * (dvy * h0) - (duy * w0) * (dv * h0)));
-    if (texelsPerPixel >= 2.0F && std::isfinite(texelsPerPixel)) {
-      level = std::min(static_cast<int>(tex.levels.size()) - 1,
-                       static_cast<int>(std::floor(std::log2(texelsPerPixel))));
-    }
-  }
+  int level = textured ? look::MipLevel(p0, p1, p2, tex) : 0;
   GlAtlas::Region region = atlas_.Get(tex, level);
   // A level too large for a page draws from the largest that fits.
   while (!region.valid() && !atlas_.overflowed() &&
@@ -380,24 +380,24 @@ void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, M
     return;
   }
   if (batches_.empty() || batches_.back().mode != mode || batches_.back().page != region.page) {
-    batches_.push_back({static_cast<int>(vertices_.size()), 0, region.page, mode});
+    batches_.push_back({static_cast<int>(vertices_.size()), 0, region.page, mode, {}});
   }
+  batches_.back().bounds = batches_.back().bounds.Union(bounds);
   float glow = 0.0F;
   float rim = 0.0F;
   float rimWidth = 0.0F;
   float highlighted = 0.0F;
   std::uint32_t glowColor = 0;
   std::uint32_t rimColor = 0;
-  const HighlightLook* look = paint.highlightLook;
-  if (textured && look != nullptr && paint.highlight > look->threshold) {
-    const float value = std::min(paint.highlight, look->max);
-    // In 256ths, as the rasterizer mixes.
-    glow = std::floor(std::min(1.0F, value * look->glowGain) * 256.0F) / 256.0F;
-    rim = std::floor(std::min(1.0F, value * look->rimGain) * 256.0F) / 256.0F;
-    rimWidth = look->rimWidth;
+  const look::HighlightSteps steps = look::Highlight(paint.highlightLook, paint.highlight);
+  if (textured && steps.on) {
+    const HighlightLook& highlight = *paint.highlightLook;
+    glow = static_cast<float>(steps.glow) / 256.0F;
+    rim = static_cast<float>(steps.rim) / 256.0F;
+    rimWidth = highlight.rimWidth;
     highlighted = 1.0F;
-    glowColor = pixel::Opaque(look->glow);
-    rimColor = pixel::Opaque(look->rim);
+    glowColor = pixel::Opaque(highlight.glow);
+    rimColor = pixel::Opaque(highlight.rim);
   }
   const auto w = static_cast<float>(region.width);
   const auto h = static_cast<float>(region.height);
@@ -438,9 +438,22 @@ void GlRenderer::Submit(std::uint32_t clear) {
                  static_cast<float>((clear >> 8U) & 0xFFU) / 255.0F,
                  static_cast<float>((clear >> 16U) & 0xFFU) / 255.0F, 1.0F);
   gl_.ClearDepthf(1.0F);
-  gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The rest of the view keeps the last frame.
+  const Damage& damage = recorder_.damage();
+  drawnPixels_ = damage.area();
   drawCalls_ = 0;
+  if (damage.whole()) {
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    gl_.Enable(GL_SCISSOR_TEST);
+  }
   if (vertices_.empty()) {
+    for (int r = 0; r < damage.count() && !damage.whole(); ++r) {
+      Scissor(damage.rect(r));
+      gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }
   gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -466,39 +479,55 @@ void GlRenderer::Submit(std::uint32_t clear) {
   int page = -1;
   bool first = true;
   Mode mode = Mode::Plain;
-  for (const Batch& b : batches_) {
-    if (first || b.mode != mode) {
-      if (b.mode == Mode::Plain) {
-        gl_.Disable(GL_DEPTH_TEST);
-      } else {
-        gl_.Enable(GL_DEPTH_TEST);
-        gl_.DepthFunc(b.mode == Mode::TestedStrict ? GL_LESS : GL_LEQUAL);
-      }
-      if (b.mode == Mode::SolidOpaque) {
-        gl_.Disable(GL_BLEND);
-      } else {
-        gl_.Enable(GL_BLEND);
-      }
-      const bool cut = b.mode != Mode::Plain && b.mode != Mode::SolidOpaque;
-      gl_.UseProgram(cut ? cutout_.program.id() : plain_.program.id());
-      if (cut) {
-        gl_.Uniform1f(cutout_.opaqueOnly, b.mode == Mode::Solid ? 1.0F : 0.0F);
-      }
-      mode = b.mode;
-      first = false;
+  for (int r = 0; r < damage.count(); ++r) {
+    const PixelRect area = damage.rect(r);
+    if (!damage.whole()) {
+      Scissor(area);
+      gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (b.page != page) {
-      gl_.BindTexture(GL_TEXTURE_2D, atlas_.page(b.page));
-      page = b.page;
+    for (const Batch& b : batches_) {
+      if (!damage.whole() && !b.bounds.Overlaps(area)) {
+        continue;
+      }
+      if (first || b.mode != mode) {
+        if (b.mode == Mode::Plain) {
+          gl_.Disable(GL_DEPTH_TEST);
+        } else {
+          gl_.Enable(GL_DEPTH_TEST);
+          gl_.DepthFunc(b.mode == Mode::TestedStrict ? GL_LESS : GL_LEQUAL);
+        }
+        if (b.mode == Mode::SolidOpaque) {
+          gl_.Disable(GL_BLEND);
+        } else {
+          gl_.Enable(GL_BLEND);
+        }
+        const bool cut = b.mode != Mode::Plain && b.mode != Mode::SolidOpaque;
+        gl_.UseProgram(cut ? cutout_.program.id() : plain_.program.id());
+        if (cut) {
+          gl_.Uniform1f(cutout_.opaqueOnly, b.mode == Mode::Solid ? 1.0F : 0.0F);
+        }
+        mode = b.mode;
+        first = false;
+      }
+      if (b.page != page) {
+        gl_.BindTexture(GL_TEXTURE_2D, atlas_.page(b.page));
+        page = b.page;
+      }
+      gl_.DrawArrays(GL_TRIANGLES, b.first, b.count);
+      ++drawCalls_;
     }
-    gl_.DrawArrays(GL_TRIANGLES, b.first, b.count);
-    ++drawCalls_;
   }
   for (GLuint i = 0; i < kAttributes; ++i) {
     gl_.DisableVertexAttribArray(i);
   }
   gl_.Disable(GL_DEPTH_TEST);
+  gl_.Disable(GL_SCISSOR_TEST);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Scissor(const PixelRect& r) {
+  // GL counts rows from the bottom.
+  gl_.Scissor(r.x0, viewHeight_ - r.y1, r.x1 - r.x0, r.y1 - r.y0);
 }
 
 void GlRenderer::Present(int drawableWidth, int drawableHeight) {

@@ -3,6 +3,8 @@
 // draw list, the same list the software renderer draws: into a view framebuffer of its own,
 // then shown letterboxed in the window. Pictures come from a few atlas pages, and triangles
 // are batched into one draw call per run of equal state (depth test, opaque pass, page).
+// The view framebuffer keeps the last frame: only the rectangles the recorder reports damaged
+// are cleared and drawn again (scissored), with the triangles that reach into them.
 //
 // Knows nothing of the window: the caller makes a context current and hands over its GL
 // functions. A frame equal to the one before is not drawn again.
@@ -51,6 +53,8 @@ class GlRenderer : public Renderer {
   void ReadPixels(Framebuffer& out);
   // Draw calls of the last frame drawn (Present not counted).
   [[nodiscard]] int drawCalls() const { return drawCalls_; }
+  // View pixels the last frame drawn cleared and drew again.
+  [[nodiscard]] std::int64_t drawnPixels() const { return drawnPixels_; }
   [[nodiscard]] int atlasPages() const;
 
  private:
@@ -83,11 +87,14 @@ class GlRenderer : public Renderer {
     int count = 0;
     int page = 0;
     Mode mode = Mode::Plain;
+    PixelRect bounds;  // of its triangles, when only part of the view is drawn
   };
 
   bool Build();
-  void AddTriangle(const DrawList::Command& cmd, const Paint& paint, Mode mode);
+  void AddTriangle(const DrawList::Command& cmd, const Paint& paint, Mode mode,
+                   const PixelRect& bounds);
   void Submit(std::uint32_t clear);
+  void Scissor(const PixelRect& r);
 
   const GlApi& gl_;
   int viewWidth_;  // the view framebuffer's size: the configured view unless set
@@ -114,6 +121,7 @@ class GlRenderer : public Renderer {
   std::vector<Batch> batches_;
   std::vector<std::uint32_t> rows_;
   int drawCalls_ = 0;
+  std::int64_t drawnPixels_ = 0;
   bool ready_ = false;
 };
 
