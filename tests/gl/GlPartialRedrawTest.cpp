@@ -1,0 +1,64 @@
+// The GPU renderer drawing again only where a frame changed against the same renderer drawing
+// every frame in full, on the game's moving screens: within the tolerance that holds between
+// the two renderers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "gl/GlContext.h"
+#include "gl/PictureDifference.h"
+#include "platform/core/RuntimeConfig.h"
+#include "platform/render/Framebuffer.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/services/Resources.h"
+#include "render/ScriptedFrames.h"
+
+namespace {
+
+TEST(GlPartialRedraw, DrawsEveryFrameAsAFullRedrawDoes) {
+  std::string why;
+  GlContext* context = GlContext::Get(&why);
+  if (context == nullptr) {
+    GTEST_SKIP() << "no GL here: " << why;
+  }
+  GameDriver game;
+  engine::Resources& resources = *game.runtime().svc().resources;
+  engine::GlRenderer partial(resources, context->gl());
+  engine::GlRenderer full(resources, context->gl());
+  ASSERT_TRUE(partial.Init(&why)) << why;
+  ASSERT_TRUE(full.Init(&why)) << why;
+  const std::int64_t view = static_cast<std::int64_t>(engine::runtimeConfig().viewWidth) *
+                            engine::runtimeConfig().viewHeight;
+  engine::Framebuffer a;
+  engine::Framebuffer b;
+  int frames = 0;
+  int drawnInPart = 0;
+  double worstMean = 0.0;
+  bool failed = false;  // the first wrong frame says enough
+  PlayScriptedFrames(game, [&](const char* part) {
+    if (failed) {
+      return;
+    }
+    full.Invalidate();
+    ASSERT_TRUE(full.Draw(game.scene()));
+    ++frames;
+    if (partial.Draw(game.scene())) {
+      drawnInPart += partial.drawnPixels() < view ? 1 : 0;
+    }
+    partial.ReadPixels(a);
+    full.ReadPixels(b);
+    const Difference d = Compare(a, b, nullptr);
+    worstMean = std::max(worstMean, d.mean);
+    failed = !d.withinTolerance();
+    ASSERT_TRUE(d.withinTolerance()) << part << ", frame " << frames << ": mean " << d.mean
+                                     << ", far off " << d.shareFarOff << ", worst " << d.worst;
+  });
+  EXPECT_GT(drawnInPart, frames / 2);
+  std::printf("%d frames, %d drawn in part, worst mean difference %.4f\n", frames, drawnInPart,
+              worstMean);
+}
+
+}  // namespace
