@@ -11,6 +11,7 @@
 #include "gl/GlContext.h"
 #include "platform/render/Backdrop.h"
 #include "platform/render/Framebuffer.h"
+#include "platform/render/Letterbox.h"
 #include "platform/render/gl/GlRenderer.h"
 
 namespace {
@@ -42,8 +43,7 @@ TEST(GlBackdrop, BarsShowTheViewDimmedAndTheViewStaysWholeAndCentred) {
     std::vector<std::uint32_t> shown(static_cast<std::size_t>(kWindow) * height);
     api.PixelStorei(GL_PACK_ALIGNMENT, 1);
     api.ReadPixels(0, 0, kWindow, height, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
-    const engine::backdrop::Rect fit =
-        engine::backdrop::Fit(view.width, view.height, kWindow, height);
+    const engine::Letterbox fit = engine::Letterbox::Fit(view.width, view.height, kWindow, height);
     ASSERT_GT(fit.x, 1);
     // Mean brightness of window columns [x0, x1).
     auto mean = [&](int x0, int x1) {
@@ -61,7 +61,7 @@ TEST(GlBackdrop, BarsShowTheViewDimmedAndTheViewStaysWholeAndCentred) {
     }
     viewMean /= static_cast<double>(view.pixels.size());
     // The view shows at its own brightness; the bars at a part of it, never black.
-    const double inside = mean(fit.x + 1, fit.x + fit.w - 1);
+    const double inside = mean(fit.x + 1, fit.x + fit.width - 1);
     const double bars = mean(0, fit.x);
     EXPECT_NEAR(inside, viewMean, viewMean * 0.2);
     EXPECT_GT(bars, viewMean * engine::backdrop::kDim * 0.6);

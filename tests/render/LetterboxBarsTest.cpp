@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameConfig.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Input.h"
 #include "platform/render/Backdrop.h"
 #include "platform/render/Framebuffer.h"
+#include "platform/render/Letterbox.h"
 
 namespace {
 
@@ -63,17 +65,55 @@ TEST_P(LetterboxBars, ShowTheViewWholeAndCentredWithItsOwnColoursAround) {
   int h = 0;
   ASSERT_TRUE(backend.PresentAndRead(frame, shown, w, h));
   auto at = [&](int x, int y) { return shown[static_cast<std::size_t>(y * w + x)]; };
-  const engine::backdrop::Rect fit = engine::backdrop::Fit(640, 1136, w, h);
+  const engine::Letterbox fit = engine::Letterbox::Fit(640, 1136, w, h);
   // Whole and centred: the view's aspect kept, equal margins on both sides.
-  EXPECT_NEAR(static_cast<double>(fit.w) / fit.h, 640.0 / 1136.0, 0.01);
-  EXPECT_LE(std::abs(fit.x * 2 + fit.w - w), 1);
-  EXPECT_LE(std::abs(fit.y * 2 + fit.h - h), 1);
+  EXPECT_NEAR(static_cast<double>(fit.width) / fit.height, 640.0 / 1136.0, 0.01);
+  EXPECT_LE(std::abs(fit.x * 2 + fit.width - w), 1);
+  EXPECT_LE(std::abs(fit.y * 2 + fit.height - h), 1);
   // Inside the view, its own pixels.
-  EXPECT_EQ(at(fit.x + fit.w / 4, h / 2) & 0xFFFFFFU, 0x2080F0U);
-  EXPECT_EQ(at(fit.x + fit.w * 3 / 4, h / 2) & 0xFFFFFFU, 0xA0A020U);
-  ASSERT_TRUE(engine::backdrop::HasBars(fit, w, h));
+  EXPECT_EQ(at(fit.x + fit.width / 4, h / 2) & 0xFFFFFFU, 0x2080F0U);
+  EXPECT_EQ(at(fit.x + fit.width * 3 / 4, h / 2) & 0xFFFFFFU, 0xA0A020U);
+  ASSERT_TRUE(fit.HasBars());
+  // Clicks land where the view is drawn: on the first pixel of it the window shows, the view's
+  // first; on the last, its last.
+  const auto orange = [&](int x, int y) { return (at(x, y) & 0xFFFFFFU) == 0x2080F0U; };
+  int left = 0;
+  while (left < w && !orange(left, h / 2)) {
+    ++left;
+  }
+  int right = w - 1;
+  while (right > 0 && (at(right, h / 2) & 0xFFFFFFU) != 0xA0A020U) {
+    --right;
+  }
+  int top = 0;
+  while (top < h && !orange(left, top)) {
+    ++top;
+  }
+  EXPECT_EQ(left, fit.x);
+  EXPECT_EQ(top, fit.y);
+  EXPECT_EQ(right, fit.x + fit.width - 1);
+  for (const auto& [x, type] : {std::pair{left, SDL_MOUSEBUTTONDOWN}, {right, SDL_MOUSEBUTTONUP}}) {
+    SDL_Event click{};
+    click.type = type;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = x;
+    click.button.y = top;
+    ASSERT_EQ(SDL_PushEvent(&click), 1);
+  }
+  input.pending().clear();
+  backend.Poll(input, events);
+  ASSERT_EQ(input.pending().size(), 2U);
+  const engine::Point2 first = input.pending()[0].position;
+  const engine::Point2 last = input.pending()[1].position;
+  const float pixel = 640.0F / static_cast<float>(fit.width);  // view units a window pixel
+  EXPECT_GE(first.x, 0.0F);
+  EXPECT_LT(first.x, pixel);
+  EXPECT_GE(first.y, 0.0F);
+  EXPECT_LT(first.y, pixel);
+  EXPECT_GT(last.x, 640.0F - pixel);
+  EXPECT_LE(last.x, 640.0F);
   // In the bars, the view's colours dimmed: orange-ish beside its left half, never black.
-  const int barX = fit.x > 0 ? fit.x / 2 : fit.x + fit.w / 4;
+  const int barX = fit.x > 0 ? fit.x / 2 : fit.x + fit.width / 4;
   const int barY = fit.y > 0 ? fit.y / 2 : h / 2;
   const std::uint32_t bar = at(barX, barY);
   EXPECT_GT(Channel(bar, 0) + Channel(bar, 8) + Channel(bar, 16), 120) << std::hex << bar;

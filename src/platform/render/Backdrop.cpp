@@ -22,24 +22,12 @@ float Ratio(int a, int b) { return b > 0 ? static_cast<float>(a) / static_cast<f
 
 }  // namespace
 
-Rect Fit(int viewWidth, int viewHeight, int windowWidth, int windowHeight) {
-  float scale = std::min(Ratio(windowWidth, viewWidth), Ratio(windowHeight, viewHeight));
-  if (!(scale > 0.0F)) {
-    scale = 1.0F;
-  }
-  return Scaled(viewWidth, viewHeight, windowWidth, windowHeight, scale);
-}
-
 Rect Cover(int viewWidth, int viewHeight, int windowWidth, int windowHeight) {
   float scale = std::max(Ratio(windowWidth, viewWidth), Ratio(windowHeight, viewHeight));
   if (!(scale > 0.0F)) {
     scale = 1.0F;
   }
   return Scaled(viewWidth, viewHeight, windowWidth, windowHeight, scale);
-}
-
-bool HasBars(const Rect& fit, int windowWidth, int windowHeight) {
-  return fit.x > 0 || fit.y > 0 || fit.w < windowWidth || fit.h < windowHeight;
 }
 
 void Shrink(const Framebuffer& view, std::vector<std::uint32_t>& out) {

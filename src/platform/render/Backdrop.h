@@ -21,12 +21,9 @@ struct Rect {
   int h = 0;
 };
 
-// The view's rectangle scaled uniformly to fit inside the window, centred.
-Rect Fit(int viewWidth, int viewHeight, int windowWidth, int windowHeight);
-// The view's rectangle scaled uniformly to cover the whole window, centred.
+// The view's rectangle scaled uniformly to cover the whole window, centred (the view itself
+// fits inside it as render/Letterbox.h places it).
 Rect Cover(int viewWidth, int viewHeight, int windowWidth, int windowHeight);
-// True when the fitted view leaves bars to fill.
-bool HasBars(const Rect& fit, int windowWidth, int windowHeight);
 
 // Block averages of `view` into `out` (kWidth x kHeight RGBA8, same layout), dimmed by kDim.
 // Samples a few pixels per block, so it costs little; `out` keeps its storage between calls.

@@ -16,6 +16,7 @@
 #include "platform/core/Services.h"
 #include "platform/render/Backdrop.h"
 #include "platform/render/Framebuffer.h"
+#include "platform/render/Letterbox.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -266,27 +267,28 @@ Renderer* SdlBackend::renderer() {
   return software_.get();
 }
 
-SdlBackend::Letterbox SdlBackend::Fit(int width, int height) {
-  const int viewWidth = ViewWidth();
-  const int viewHeight = ViewHeight();
-  Letterbox box;
-  box.scale = std::min(static_cast<float>(width) / static_cast<float>(viewWidth),
-                       static_cast<float>(height) / static_cast<float>(viewHeight));
-  if (!(box.scale > 0.0F)) {
-    box.scale = 1.0F;
+Letterbox SdlBackend::Fit() const {
+  int windowWidth = ViewWidth();
+  int windowHeight = ViewHeight();
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  // The drawable may have more pixels than the window has points (a dense screen).
+  int w = windowWidth;
+  int h = windowHeight;
+  if (glContext_ != nullptr) {
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+  } else if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+    w = windowWidth;
+    h = windowHeight;
   }
-  box.x = (static_cast<float>(width) - static_cast<float>(viewWidth) * box.scale) * 0.5F;
-  box.y = (static_cast<float>(height) - static_cast<float>(viewHeight) * box.scale) * 0.5F;
-  return box;
+  const float pixelsPerPoint =
+      windowWidth > 0 ? static_cast<float>(w) / static_cast<float>(windowWidth) : 1.0F;
+  return Letterbox::Fit(ViewWidth(), ViewHeight(), w, h, pixelsPerPoint);
 }
 
 Point2 SdlBackend::ToCanvas(int windowX, int windowY) const {
-  int w = ViewWidth();
-  int h = ViewHeight();
-  SDL_GetWindowSize(window_, &w, &h);
-  const Letterbox box = Fit(w, h);
-  return {(static_cast<float>(windowX) + 0.5F - box.x) / box.scale,
-          (static_cast<float>(windowY) + 0.5F - box.y) / box.scale};
+  // The centre of the window point under the pointer.
+  return Fit().PointToView(
+      {static_cast<float>(windowX) + 0.5F, static_cast<float>(windowY) + 0.5F});
 }
 
 bool SdlBackend::Poll(Input& input, std::vector<WindowEvent>& events) {
@@ -393,15 +395,12 @@ bool SdlBackend::Compose(const Framebuffer& frame) {
     return false;
   }
   SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), viewWidth * 4);
-  int w = viewWidth;
-  int h = viewHeight;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
-    SDL_GetWindowSize(window_, &w, &h);
-  }
-  const backdrop::Rect fit = backdrop::Fit(viewWidth, viewHeight, w, h);
+  const Letterbox fit = Fit();
+  const int w = fit.drawableWidth;
+  const int h = fit.drawableHeight;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (backdrop_ != nullptr && backdrop::HasBars(fit, w, h)) {
+  if (backdrop_ != nullptr && fit.HasBars()) {
     // The bars: the view blurred and dimmed, covering the window.
     backdrop::Shrink(frame, backdropPixels_);
     SDL_UpdateTexture(backdrop_, nullptr, backdropPixels_.data(), backdrop::kWidth * 4);
@@ -409,7 +408,7 @@ bool SdlBackend::Compose(const Framebuffer& frame) {
     const SDL_Rect under{cover.x, cover.y, cover.w, cover.h};
     SDL_RenderCopy(renderer_, backdrop_, nullptr, &under);
   }
-  const SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
+  const SDL_Rect dst{fit.x, fit.y, fit.width, fit.height};
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   return true;
 }

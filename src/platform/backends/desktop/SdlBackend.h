@@ -23,6 +23,7 @@ class SdlAudio;
 class SoftwareRenderer;
 struct GlApi;
 struct Framebuffer;
+struct Letterbox;
 
 class SdlBackend : public Backend {
  public:
@@ -66,12 +67,8 @@ class SdlBackend : public Backend {
   [[nodiscard]] RendererKind rendererKind() const { return wanted_; }
 
  private:
-  struct Letterbox {
-    float x = 0.0F;
-    float y = 0.0F;
-    float scale = 1.0F;
-  };
-  [[nodiscard]] static Letterbox Fit(int width, int height);
+  // Where the view sits in the window's drawable, for drawing and for the pointer alike.
+  [[nodiscard]] Letterbox Fit() const;
   // Draws `frame` letterboxed, the bars filled, into the window's back buffer; false when it
   // cannot be shown.
   bool Compose(const Framebuffer& frame);

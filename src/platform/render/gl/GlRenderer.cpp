@@ -11,6 +11,7 @@
 #include "platform/core/RuntimeConfig.h"
 #include "platform/render/Backdrop.h"
 #include "platform/render/Framebuffer.h"
+#include "platform/render/Letterbox.h"
 #include "platform/render/Pixel.h"
 #include "platform/render/SharedLook.h"
 #include "platform/services/Resources.h"
@@ -541,14 +542,14 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   gl_.Viewport(0, 0, drawableWidth, drawableHeight);
   gl_.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
   gl_.Clear(GL_COLOR_BUFFER_BIT);
-  const backdrop::Rect fit = backdrop::Fit(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
+  const Letterbox fit = Letterbox::Fit(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
   gl_.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
   gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, Offset(0));
   gl_.EnableVertexAttribArray(0);
   gl_.UseProgram(blit_.id());
-  if (fillsBars_ && backdropFbo_ != 0 && backdrop::HasBars(fit, drawableWidth, drawableHeight)) {
+  if (fillsBars_ && backdropFbo_ != 0 && fit.HasBars()) {
     // The bars: the view shrunk and dimmed, then stretched to cover the window.
     gl_.BindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
     gl_.Viewport(0, 0, backdrop::kWidth, backdrop::kHeight);
@@ -563,7 +564,7 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
     gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
   }
-  gl_.Viewport(fit.x, (drawableHeight - fit.h) / 2, fit.w, fit.h);
+  gl_.Viewport(fit.x, fit.bottom(), fit.width, fit.height);
   gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   gl_.DisableVertexAttribArray(0);
 }
