@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# CPU time the game takes in a window, over 10 s, on the still home screen and in play (level 1,
-# its clock running), with each renderer: a private Xvfb display, SDL's dummy audio driver.
-# Prints one line per case as a share of one core (user + system time of the process).
+# CPU time the game takes in a window, over 10 s, on the still home screen, in play (level 1,
+# its clock running, nothing selected) and in play with a tile selected (its pulse), with each
+# renderer: a private Xvfb display, SDL's dummy audio driver. Prints one line per case as a
+# share of one core (user + system time of the process). The share of the view drawn a frame
+# and the time of such a frame beside a full one are in the benchmarks (BM_PlayFrame*).
 #   bench/idle_cpu.sh [path/to/tessit] [seconds]
 set -euo pipefail
 bin=${1:-build/release/tessit}
@@ -17,6 +19,8 @@ sleep 1
 printf 'wait 1000000\n' >"$work/home.txt"
 printf 'wait 2\ntap StartGameScript/StartPlayGame\nwait 45\ntap SelectLevelScript/1\nwait 1000000\n' \
   >"$work/play.txt"
+printf 'wait 2\ntap StartGameScript/StartPlayGame\nwait 45\ntap SelectLevelScript/1\nwait 300\npress 1 1\nwait 1000000\n' \
+  >"$work/select.txt"
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -34,11 +38,12 @@ measure() {  # renderer screen settle-seconds
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   awk -v d=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" -v r="$1" -v w="$2" \
-    'BEGIN { printf "idle_cpu %-8s %-4s %6.2f %% of one core over %d s\n", r, w, 100 * d / hz / s, s }'
+    'BEGIN { printf "idle_cpu %-8s %-6s %6.2f %% of one core over %d s\n", r, w, 100 * d / hz / s, s }'
   grep -h "renderer" "$work/log" || true
 }
 
 for renderer in software gl; do
   measure "$renderer" home 3
   measure "$renderer" play 10
+  measure "$renderer" select 10
 done

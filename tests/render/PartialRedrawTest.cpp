@@ -59,4 +59,35 @@ TEST(PartialRedraw, DrawsEveryFrameAsAFullRedrawDoes) {
               drawnInPart, 100.0 * static_cast<double>(drawn) / static_cast<double>(view * frames));
 }
 
+TEST(PartialRedraw, InPlayOnlyTheClockBarAndASelectedTileAreDrawnAgain) {
+  GameDriver game;
+  engine::SoftwareRenderer renderer(*game.runtime().svc().resources);
+  game.StartLevelFromSelect(1);
+  game.WaitForCountdown();
+  const double view = static_cast<double>(renderer.frame().width) * renderer.frame().height;
+  renderer.Draw(game.scene());
+  // The bar's fill shrinks a little every frame: one narrow rectangle at the view's left edge.
+  for (int i = 0; i < 10; ++i) {
+    game.Frames(1);
+    ASSERT_TRUE(renderer.Draw(game.scene()));
+    ASSERT_EQ(renderer.damage().count(), 1);
+    const engine::PixelRect bar = renderer.damage().rect(0);
+    EXPECT_LT(bar.x1, renderer.frame().width / 8);
+    EXPECT_LT(static_cast<double>(renderer.damage().area()), 0.03 * view);
+  }
+  // A selected tile pulses far from the bar: a second rectangle around the tile alone.
+  const auto pair = FindPair(BoardView::Of(GameDriver::board()));
+  ASSERT_TRUE(pair.has_value());
+  ASSERT_TRUE(game.Press(pair->first.r, pair->first.c));
+  game.Frames(10);
+  renderer.Draw(game.scene());
+  for (int i = 0; i < 10; ++i) {
+    game.Frames(1);
+    ASSERT_TRUE(renderer.Draw(game.scene()));
+    EXPECT_EQ(renderer.damage().count(), 2);
+
+    EXPECT_LT(static_cast<double>(renderer.damage().area()), 0.05 * view);
+  }
+}
+
 }  // namespace

@@ -472,11 +472,19 @@ void FrameRecorder::DiffPieces() {
       damage_.Add(old->bounds);  // gone, or its new place already passed
       ++i;
     } else {
-      // Both stand further on in the other frame: the order changed, and this one moved.
-      damage_.Add(old->bounds);
-      damage_.Add(
-          pieces_[static_cast<std::size_t>(nowAt_[static_cast<std::size_t>(old->memo)])].bounds);
-      ++i;
+      // Both stand further on in the other frame: the order changed. The one that jumped
+      // further counts as moved (damaged at both places); the others keep their order.
+      const int oldJump = nowAt_[static_cast<std::size_t>(old->memo)] - j;
+      const int newJump = lastAt_[static_cast<std::size_t>(cur->memo)] - i;
+      if (oldJump >= newJump) {
+        damage_.Add(old->bounds);
+        damage_.Add(pieces_[static_cast<std::size_t>(oldJump + j)].bounds);
+        ++i;
+      } else {
+        damage_.Add(cur->bounds);
+        damage_.Add(lastPieces_[static_cast<std::size_t>(newJump + i)].bounds);
+        ++j;
+      }
     }
   }
 }

@@ -36,6 +36,8 @@ class SoftwareRenderer : public Renderer {
   [[nodiscard]] const Framebuffer& frame() const { return frame_; }
   bool SaveScreenshot(const std::string& pngPath) override;
   [[nodiscard]] int threads() const { return workers_.helpers() + 1; }
+  // Where the last Draw that drew drew again.
+  [[nodiscard]] const Damage& damage() const { return recorder_.damage(); }
   // Pixels drawn by the last Draw that drew, and the threads that drew them.
   [[nodiscard]] std::int64_t drawnPixels() const { return drawnPixels_; }
   [[nodiscard]] int lastThreads() const { return lastThreads_; }

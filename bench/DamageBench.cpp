@@ -1,0 +1,188 @@
+// Frames drawn again only where they changed, beside the same frames drawn in full, for both
+// renderers on the game itself: level 1 in play with nothing selected (the clock's bar moves)
+// and with a tile selected (its pulse too). Each iteration is one frame of the game and its
+// draw (GL: finished with glFinish). Reports the share of the view drawn a frame and the
+// threads that drew it (software).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeadlessGame.h"
+#include "OffscreenGl.h"
+#include "platform/core/RuntimeConfig.h"
+#include "platform/render/BandWorkers.h"
+#include "platform/render/FrameRecorder.h"
+#include "platform/render/Rasterizer.h"
+#include "platform/render/SoftwareRenderer.h"
+#include "platform/render/gl/GlRenderer.h"
+
+namespace {
+
+// Well within level 1's clock: every iteration stays in play.
+constexpr int kFrames = 1200;
+
+// Level 1 in play, its entrance over; with `selected`, the tile in cell 1, 1 pressed.
+bool StartPlay(bench::HeadlessGame& game, bool selected) {
+  game.Frames(2);
+  if (!game.Tap("StartGameScript/StartPlayGame")) {
+    return false;
+  }
+  game.Frames(45);
+  if (!game.Tap("SelectLevelScript/1")) {
+    return false;
+  }
+  game.Frames(300);
+  std::string why;
+  if (selected && !game.hooks().pressCell(1, 1, &why)) {
+    return false;
+  }
+  game.Frames(30);
+  return true;
+}
+
+double ViewPixels(const engine::Renderer& /*renderer*/) {
+  const engine::RuntimeConfig& c = engine::runtimeConfig();
+  return static_cast<double>(c.viewWidth) * c.viewHeight;
+}
+
+// Arguments: selected (0 or 1), full redraw (0 or 1).
+void BM_PlayFrameSoftware(benchmark::State& state) {
+  bench::HeadlessGame game(7);
+  const bool full = state.range(1) != 0;
+  if (!StartPlay(game, state.range(0) != 0)) {
+    state.SkipWithError("level 1 did not start");
+    return;
+  }
+  engine::SoftwareRenderer& renderer = game.renderer();
+  renderer.Invalidate();
+  renderer.Draw(game.runtime().scene());
+  double drawn = 0.0;
+  double threads = 0.0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    game.Frames(1);
+    if (full) {
+      renderer.Invalidate();
+    }
+    if (renderer.Draw(game.runtime().scene())) {
+      drawn += static_cast<double>(renderer.drawnPixels());
+      threads += renderer.lastThreads();
+    }
+    ++frames;
+  }
+  state.counters["view_share_drawn"] = drawn / (ViewPixels(renderer) * static_cast<double>(frames));
+  state.counters["threads"] = threads / static_cast<double>(frames);
+  state.SetLabel(std::string(state.range(0) != 0 ? "tile selected" : "nothing selected") +
+                 (full ? ", full redraw" : ", damaged part"));
+}
+BENCHMARK(BM_PlayFrameSoftware)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(kFrames)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PlayFrameGl(benchmark::State& state) {
+  std::string why;
+  const engine::GlApi* gl = bench::OffscreenGl(&why);
+  if (gl == nullptr) {
+    state.SkipWithError(("no GL here: " + why).c_str());
+    return;
+  }
+  bench::HeadlessGame game(7);
+  const bool full = state.range(1) != 0;
+  if (!StartPlay(game, state.range(0) != 0)) {
+    state.SkipWithError("level 1 did not start");
+    return;
+  }
+  engine::GlRenderer renderer(*game.runtime().svc().resources, *gl);
+  if (!renderer.Init(&why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  renderer.Draw(game.runtime().scene());
+  gl->Finish();
+  double drawn = 0.0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    game.Frames(1);
+    if (full) {
+      renderer.Invalidate();
+    }
+    if (renderer.Draw(game.runtime().scene())) {
+      drawn += static_cast<double>(renderer.drawnPixels());
+    }
+    gl->Finish();
+    ++frames;
+  }
+  state.counters["view_share_drawn"] = drawn / (ViewPixels(renderer) * static_cast<double>(frames));
+  state.counters["draw_calls"] = renderer.drawCalls();
+  state.SetLabel(std::string(state.range(0) != 0 ? "tile selected" : "nothing selected") +
+                 (full ? ", full redraw" : ", damaged part"));
+}
+BENCHMARK(BM_PlayFrameGl)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(kFrames)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A damaged square of the given side at the centre of the view in play (the board), drawn by
+// the calling thread alone and in 16 bands shared with three helper threads, as the software
+// renderer does either: where its switch between the two belongs
+// (SoftwareRenderer::kThreadedArea).
+struct Bands {
+  const engine::DrawList* list = nullptr;
+  engine::Framebuffer* frame = nullptr;
+  float* depth = nullptr;
+  engine::PixelRect area;
+  int count = 1;
+  std::vector<std::vector<std::uint8_t>> slots;
+  static void Draw(void* self, int band) {
+    auto* b = static_cast<Bands*>(self);
+    const int rows = b->area.y1 - b->area.y0;
+    engine::Rasterizer raster(*b->frame, b->depth, b->area.y0 + rows * band / b->count,
+                              b->area.y0 + rows * (band + 1) / b->count, b->area.x0, b->area.x1);
+    b->list->Run(raster, b->slots[static_cast<std::size_t>(band)]);
+  }
+};
+
+void BM_DamagedSquare(benchmark::State& state) {
+  bench::HeadlessGame game(7);
+  if (!StartPlay(game, false)) {
+    state.SkipWithError("level 1 did not start");
+    return;
+  }
+  const engine::RuntimeConfig& config = engine::runtimeConfig();
+  engine::FrameRecorder recorder(*game.runtime().svc().resources, config.viewWidth,
+                                 config.viewHeight);
+  recorder.Record(game.runtime().scene());
+  engine::Framebuffer frame{config.viewWidth, config.viewHeight, {}};
+  frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
+  std::vector<float> depth(frame.pixels.size());
+  const auto side = static_cast<int>(state.range(0));
+  const bool threaded = state.range(1) != 0;
+  Bands bands;
+  bands.list = &recorder.list();
+  bands.frame = &frame;
+  bands.depth = depth.data();
+  bands.area = {(frame.width - side) / 2, (frame.height - side) / 2, (frame.width + side) / 2,
+                (frame.height + side) / 2};
+  bands.count = threaded ? 16 : 1;
+  bands.slots.assign(16,
+                     std::vector<std::uint8_t>(static_cast<std::size_t>(recorder.list().slots())));
+  engine::BandWorkers workers(threaded ? 3 : 0);
+  for (auto _ : state) {
+    workers.Run(bands.count, &Bands::Draw, &bands);
+    benchmark::DoNotOptimize(frame.pixels.data());
+  }
+  state.counters["pixels"] = static_cast<double>(bands.area.area());
+  state.SetLabel(threaded ? "4 threads" : "1 thread");
+}
+BENCHMARK(BM_DamagedSquare)
+    ->ArgsProduct({{32, 64, 128, 192, 256, 320, 448, 640}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Frame rates of the game beside the limit of this browser's drawing, measured in one run:
+// the reference page (tests/web/reference.html: one full-screen textured quad an animation
+// frame on a canvas of the same size) and the game in level 1, in idle play, with a tile
+// selected and while pairs burst, in a phone context at device scale 3 and 1, with the CPU
+// slowed (Emulation.setCPUThrottlingRate); then the software page (?renderer=software) while
+// pairs burst. A measurement, not a test: it prints one JSON line per case.
+//
+//   node tests/web/measure-redraw.js [build/web/tessit.html] [seconds]
+'use strict';
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+const { findPair } = require('./pathfinder');
+
+const game = 'file://' + path.resolve(process.argv[2] || 'build/web/tessit.html');
+const reference = 'file://' + path.resolve(__dirname, 'reference.html');
+const seconds = Number(process.argv[3] || 4);
+
+async function waitFor(page, check, what, timeout = 30000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await page.waitForTimeout(50);
+  }
+}
+
+// Frames a second over `seconds`, from a frame counter of the page; `during` runs meanwhile.
+async function rate(page, frames, during) {
+  const a = await page.evaluate(frames);
+  const t0 = Date.now();
+  const end = t0 + seconds * 1000;
+  if (during) {
+    await during(end);
+  } else {
+    await page.waitForTimeout(seconds * 1000);
+  }
+  const b = await page.evaluate(frames);
+  return Math.round(((b - a) * 1000 / (Date.now() - t0)) * 10) / 10;
+}
+
+async function open(browser, url, scale, throttle) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 },
+    deviceScaleFactor: scale, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  await page.bringToFront();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  await page.goto(url);
+  return { context, page };
+}
+
+const gameFrames = () => window.tessit.stats().frames;
+
+async function measureGame(browser, url, scale, throttle, cases) {
+  const { context, page } = await open(browser, url, scale, throttle);
+  await page.waitForFunction(() => window.tessit && window.tessit.firstFrameMs !== null,
+    null, { timeout: 60000 });
+  const dump = async () => JSON.parse(await page.evaluate(() => window.tessit.dump()));
+  const touchView = async (x, y) => {
+    const p = await page.evaluate(([vx, vy]) => window.tessit.viewToPage(vx, vy), [x, y]);
+    await page.touchscreen.tap(p.x, p.y);
+  };
+  const touchButton = async (name) => {
+    const d = await waitFor(page, async () => { const s = await dump(); return s.buttons[name] && s; },
+      name);
+    await touchView(d.buttons[name][0], d.buttons[name][1]);
+  };
+  // A touch during a fade is blocked by its cover: touch again until the screen changes.
+  const touchUntil = async (name, shown) => {
+    for (let i = 0; i < 20; ++i) {
+      await touchButton(name);
+      try {
+        await waitFor(page, async () => shown(await dump()), name, 2000);
+        return;
+      } catch (e) { /* touched too early */ }
+    }
+    throw new Error(name + ' never answered');
+  };
+  await touchUntil('StartGameScript/StartPlayGame', (d) => d.panels.select);
+  await touchUntil('SelectLevelScript/1', (d) => d.panels.ingame);
+  await waitFor(page, async () => (await dump()).allowButton, 'level 1 in play', 60000);
+  await page.waitForTimeout(500);
+  const out = {};
+  if (cases.includes('idle')) out.idle = await rate(page, gameFrames);
+  if (cases.includes('selected')) {
+    const d = await dump();
+    const pair = findPair(d.board.faces);
+    const at = d.board.centers[pair[0][0]][pair[0][1]];
+    await touchView(at[0], at[1]);
+    await waitFor(page, async () => (await dump()).board.selected !== null, 'a selected tile');
+    out.selected = await rate(page, gameFrames);
+    await touchView(at[0], at[1]);  // let it go again
+    await waitFor(page, async () => (await dump()).board.selected === null, 'no selection');
+  }
+  if (cases.includes('bursts')) {
+    out.bursts = await rate(page, gameFrames, async (end) => {
+      while (Date.now() < end) {
+        const d = await dump();
+        const pair = d.board && findPair(d.board.faces);
+        if (!pair || d.panels.win) break;
+        const [a, b] = pair;
+        await touchView(d.board.centers[a[0]][a[1]][0], d.board.centers[a[0]][a[1]][1]);
+        await waitFor(page, async () => (await dump()).board.selected !== null, 'a selection');
+        await touchView(d.board.centers[b[0]][b[1]][0], d.board.centers[b[0]][b[1]][1]);
+        await waitFor(page, async () => (await dump()).board.faces[a[0]][a[1]] === -1, 'a burst');
+      }
+      const left = end - Date.now();
+      if (left > 0) await page.waitForTimeout(left);
+    });
+  }
+  out.webgl = (await page.evaluate(() => window.tessit.stats())).webgl;
+  await context.close();
+  return out;
+}
+
+async function measureReference(browser, scale, throttle) {
+  const { context, page } = await open(browser, reference, scale, throttle);
+  await page.waitForFunction(() => window.reference && window.reference.frames() > 5);
+  const fps = await rate(page, () => window.reference.frames());
+  await context.close();
+  return fps;
+}
+
+(async () => {
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--no-first-run'] });
+  const runs = [
+    { scale: 3, throttle: 1 }, { scale: 1, throttle: 1 }, { scale: 3, throttle: 4 },
+    { scale: 1, throttle: 4 },
+  ];
+  for (const { scale, throttle } of runs) {
+    const ref = await measureReference(browser, scale, throttle);
+    const g = await measureGame(browser, game, scale, throttle, ['idle', 'selected', 'bursts']);
+    const ratio = (v) => Math.round((v / ref) * 100) / 100;
+    console.log(JSON.stringify({ page: 'webgl', scale, throttle, reference: ref, ...g,
+      burstsToReference: ratio(g.bursts), selectedToReference: ratio(g.selected) }));
+  }
+  for (const throttle of [4, 6]) {
+    const g = await measureGame(browser, game + '?renderer=software', 3, throttle,
+      ['idle', 'bursts']);
+    console.log(JSON.stringify({ page: 'software', scale: 3, throttle, ...g }));
+  }
+  await browser.close();
+})().catch((e) => { console.error(e); process.exit(1); });
