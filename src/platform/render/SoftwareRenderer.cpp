@@ -56,6 +56,7 @@ bool SoftwareRenderer::Draw(Scene& scene) {
     }
   }
   lastThreads_ = threaded ? workers_.helpers() + 1 : 1;
+  ++drawnFrames_;
   MarkNewFrame();
   return true;
 }

@@ -36,6 +36,9 @@ class SoftwareRenderer : public Renderer {
   [[nodiscard]] const Framebuffer& frame() const { return frame_; }
   bool SaveScreenshot(const std::string& pngPath) override;
   [[nodiscard]] int threads() const { return workers_.helpers() + 1; }
+  // Draws that drew since the renderer was made: a viewer that saw the one before this one can
+  // copy only the damaged part.
+  [[nodiscard]] std::uint64_t drawnFrames() const { return drawnFrames_; }
   // Where the last Draw that drew drew again.
   [[nodiscard]] const Damage& damage() const { return recorder_.damage(); }
   // Pixels drawn by the last Draw that drew, and the threads that drew them.
@@ -55,6 +58,7 @@ class SoftwareRenderer : public Renderer {
   std::vector<PixelRect> bands_;
   std::vector<std::vector<std::uint8_t>> bandSlots_;
   std::int64_t drawnPixels_ = 0;
+  std::uint64_t drawnFrames_ = 0;
   int lastThreads_ = 0;
   BandWorkers workers_;
   FrameRecorder recorder_;

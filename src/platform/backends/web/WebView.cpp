@@ -52,11 +52,16 @@ class SoftwareView : public WebView {
   bool Open() { return canvas_.Open(); }
   Renderer& renderer() override { return software_; }
   void Show(const WebLetterbox& box, int drawableWidth, int drawableHeight) override {
-    canvas_.Show(software_.frame(), box, drawableWidth, drawableHeight);
+    // Only what changed since the frame shown last, when that was the one drawn before.
+    const std::uint64_t drawn = software_.drawnFrames();
+    canvas_.Show(software_.frame(), box, drawableWidth, drawableHeight,
+                 drawn == shown_ + 1 ? &software_.damage() : nullptr);
+    shown_ = drawn;
   }
 
  private:
   SoftwareRenderer software_;
+  std::uint64_t shown_ = 0;
   WebCanvas2d canvas_;
 };
 

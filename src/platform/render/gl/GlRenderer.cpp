@@ -561,7 +561,21 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
     gl_.Viewport(cover.x, (drawableHeight - cover.h) / 2, cover.w, cover.h);
     gl_.UseProgram(blit_.id());
     gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
-    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    // Only where the bars are: the view covers the rest, and a page that fills the whole
+    // screen twice a frame runs at half the rate of one that fills it once.
+    const int top = fit.bottom() + fit.height;
+    const PixelRect bars[4] = {{0, 0, fit.x, drawableHeight},
+                               {fit.x + fit.width, 0, drawableWidth, drawableHeight},
+                               {fit.x, 0, fit.x + fit.width, fit.bottom()},
+                               {fit.x, top, fit.x + fit.width, drawableHeight}};
+    gl_.Enable(GL_SCISSOR_TEST);
+    for (const PixelRect& bar : bars) {
+      if (!bar.empty()) {
+        gl_.Scissor(bar.x0, bar.y0, bar.x1 - bar.x0, bar.y1 - bar.y0);
+        gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+      }
+    }
+    gl_.Disable(GL_SCISSOR_TEST);
     gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
   }
   gl_.Viewport(fit.x, fit.bottom(), fit.width, fit.height);
