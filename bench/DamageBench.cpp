@@ -61,20 +61,21 @@ void BM_PlayFrameSoftware(benchmark::State& state) {
   renderer.Draw(game.runtime().scene());
   double drawn = 0.0;
   double threads = 0.0;
+  int drawing = 0;
   std::int64_t frames = 0;
   for (auto _ : state) {
     game.Frames(1);
     if (full) {
       renderer.Invalidate();
     }
-    if (renderer.Draw(game.runtime().scene())) {
-      drawn += static_cast<double>(renderer.drawnPixels());
-      threads += renderer.lastThreads();
-    }
+    renderer.Draw(game.runtime().scene());
+    drawn += static_cast<double>(renderer.drawnPixels());
+    threads += renderer.lastThreads();
+    drawing += renderer.lastThreads() > 0 ? 1 : 0;
     ++frames;
   }
   state.counters["view_share_drawn"] = drawn / (ViewPixels(renderer) * static_cast<double>(frames));
-  state.counters["threads"] = threads / static_cast<double>(frames);
+  state.counters["threads"] = drawing > 0 ? threads / drawing : 0.0;
   state.SetLabel(std::string(state.range(0) != 0 ? "tile selected" : "nothing selected") +
                  (full ? ", full redraw" : ", damaged part"));
 }
@@ -111,9 +112,8 @@ void BM_PlayFrameGl(benchmark::State& state) {
     if (full) {
       renderer.Invalidate();
     }
-    if (renderer.Draw(game.runtime().scene())) {
-      drawn += static_cast<double>(renderer.drawnPixels());
-    }
+    renderer.Draw(game.runtime().scene());
+    drawn += static_cast<double>(renderer.drawnPixels());
     gl->Finish();
     ++frames;
   }

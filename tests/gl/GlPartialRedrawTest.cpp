@@ -61,4 +61,37 @@ TEST(GlPartialRedraw, DrawsEveryFrameAsAFullRedrawDoes) {
               worstMean);
 }
 
+TEST(GlPartialRedraw, AFrameThatDrawsTheSamePixelsAgainIsNotNew) {
+  std::string why;
+  GlContext* context = GlContext::Get(&why);
+  if (context == nullptr) {
+    GTEST_SKIP() << "no GL here: " << why;
+  }
+  GameDriver game;
+  engine::GlRenderer gl(*game.runtime().svc().resources, context->gl());
+  ASSERT_TRUE(gl.Init(&why)) << why;
+  gl.setComparesPixels(true);
+  game.StartLevelFromSelect(1);
+  game.WaitForCountdown();
+  gl.Draw(game.scene());
+  // The clock's bar shrinks by a fraction of a pixel a frame: drawn again each frame, new only
+  // when a pixel changed.
+  int fresh = 0;
+  for (int i = 0; i < 60; ++i) {
+    game.Frames(1);
+    fresh += gl.Draw(game.scene()) ? 1 : 0;
+    EXPECT_GT(gl.drawnPixels(), 0);
+  }
+  EXPECT_GE(fresh, 1);
+  EXPECT_LE(fresh, 20);
+  engine::GlRenderer full(*game.runtime().svc().resources, context->gl());
+  ASSERT_TRUE(full.Init(&why)) << why;
+  ASSERT_TRUE(full.Draw(game.scene()));
+  engine::Framebuffer a;
+  engine::Framebuffer b;
+  gl.ReadPixels(a);
+  full.ReadPixels(b);
+  EXPECT_TRUE(Compare(a, b, nullptr).withinTolerance());
+}
+
 }  // namespace

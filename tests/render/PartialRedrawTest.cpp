@@ -30,10 +30,9 @@ TEST(PartialRedraw, DrawsEveryFrameAsAFullRedrawDoes) {
     full.Invalidate();
     ASSERT_TRUE(full.Draw(game.scene()));
     ++frames;
-    if (partial.Draw(game.scene())) {
-      drawn += partial.drawnPixels();
-      drawnInPart += partial.drawnPixels() < view ? 1 : 0;
-    }
+    partial.Draw(game.scene());
+    drawn += partial.drawnPixels();
+    drawnInPart += partial.drawnPixels() < view ? 1 : 0;
     const auto& a = partial.frame().pixels;
     const auto& b = full.frame().pixels;
     if (a != b) {
@@ -52,7 +51,8 @@ TEST(PartialRedraw, DrawsEveryFrameAsAFullRedrawDoes) {
              << "_*.png)";
     }
   });
-  // Most frames were drawn in part, and far less than all of it was drawn again.
+  // Most frames were drawn in part (or not at all), and far less than all of it was drawn
+  // again.
   EXPECT_GT(drawnInPart, frames / 2);
   EXPECT_LT(static_cast<double>(drawn), 0.5 * static_cast<double>(view) * frames);
   std::printf("%d frames, %d drawn in part, %.1f %% of the view drawn a frame\n", frames,
@@ -66,15 +66,19 @@ TEST(PartialRedraw, InPlayOnlyTheClockBarAndASelectedTileAreDrawnAgain) {
   game.WaitForCountdown();
   const double view = static_cast<double>(renderer.frame().width) * renderer.frame().height;
   renderer.Draw(game.scene());
-  // The bar's fill shrinks a little every frame: one narrow rectangle at the view's left edge.
-  for (int i = 0; i < 10; ++i) {
+  // The bar's fill shrinks a little every frame: one narrow rectangle at the view's left edge,
+  // and most frames its pixels come out as they were: nothing new to show.
+  int fresh = 0;
+  for (int i = 0; i < 60; ++i) {
     game.Frames(1);
-    ASSERT_TRUE(renderer.Draw(game.scene()));
+    fresh += renderer.Draw(game.scene()) ? 1 : 0;
     ASSERT_EQ(renderer.damage().count(), 1);
     const engine::PixelRect bar = renderer.damage().rect(0);
     EXPECT_LT(bar.x1, renderer.frame().width / 8);
     EXPECT_LT(static_cast<double>(renderer.damage().area()), 0.03 * view);
   }
+  EXPECT_GE(fresh, 1);
+  EXPECT_LE(fresh, 20);
   // A selected tile pulses far from the bar: a second rectangle around the tile alone.
   const auto pair = FindPair(BoardView::Of(GameDriver::board()));
   ASSERT_TRUE(pair.has_value());
@@ -83,7 +87,7 @@ TEST(PartialRedraw, InPlayOnlyTheClockBarAndASelectedTileAreDrawnAgain) {
   renderer.Draw(game.scene());
   for (int i = 0; i < 10; ++i) {
     game.Frames(1);
-    ASSERT_TRUE(renderer.Draw(game.scene()));
+    ASSERT_TRUE(renderer.Draw(game.scene())) << "the pulse changes the tile's pixels";
     EXPECT_EQ(renderer.damage().count(), 2);
 
     EXPECT_LT(static_cast<double>(renderer.damage().area()), 0.05 * view);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <thread>
 
 #include "platform/core/RuntimeConfig.h"
@@ -37,11 +38,17 @@ SoftwareRenderer::SoftwareRenderer(Resources& resources, int threads)
 SoftwareRenderer::~SoftwareRenderer() = default;
 
 bool SoftwareRenderer::Draw(Scene& scene) {
+  drawnPixels_ = 0;
+  lastThreads_ = 0;
   if (!recorder_.Record(scene)) {
     return false;
   }
   const Damage& damage = recorder_.damage();
   drawnPixels_ = damage.area();
+  // What the damaged part showed, to tell afterwards whether any pixel came out different.
+  if (!damage.whole()) {
+    Keep(damage);
+  }
   const bool threaded = workers_.helpers() > 0 && drawnPixels_ >= kThreadedArea;
   PlanBands(damage, threaded);
   const auto slots = static_cast<std::size_t>(recorder_.list().slots());
@@ -56,8 +63,43 @@ bool SoftwareRenderer::Draw(Scene& scene) {
     }
   }
   lastThreads_ = threaded ? workers_.helpers() + 1 : 1;
+  // A small change often draws the same pixels (the clock's bar shrinks by a twentieth of a
+  // pixel a frame): then there is nothing new to show.
+  if (!damage.whole() && SameAsKept(damage)) {
+    return false;
+  }
   ++drawnFrames_;
   MarkNewFrame();
+  return true;
+}
+
+void SoftwareRenderer::Keep(const Damage& damage) {
+  kept_.resize(static_cast<std::size_t>(damage.area()));
+  std::uint32_t* out = kept_.data();
+  for (int i = 0; i < damage.count(); ++i) {
+    const PixelRect r = damage.rect(i);
+    const auto w = static_cast<std::size_t>(r.x1 - r.x0);
+    for (int y = r.y0; y < r.y1; ++y) {
+      const std::uint32_t* row = frame_.pixels.data() + static_cast<std::size_t>(y) * frame_.width;
+      std::memcpy(out, row + r.x0, w * sizeof(std::uint32_t));
+      out += w;
+    }
+  }
+}
+
+bool SoftwareRenderer::SameAsKept(const Damage& damage) const {
+  const std::uint32_t* kept = kept_.data();
+  for (int i = 0; i < damage.count(); ++i) {
+    const PixelRect r = damage.rect(i);
+    const auto w = static_cast<std::size_t>(r.x1 - r.x0);
+    for (int y = r.y0; y < r.y1; ++y) {
+      const std::uint32_t* row = frame_.pixels.data() + static_cast<std::size_t>(y) * frame_.width;
+      if (std::memcmp(kept, row + r.x0, w * sizeof(std::uint32_t)) != 0) {
+        return false;
+      }
+      kept += w;
+    }
+  }
   return true;
 }
 

@@ -29,19 +29,20 @@ class SoftwareRenderer : public Renderer {
   explicit SoftwareRenderer(Resources& resources, int threads = 0);
   ~SoftwareRenderer() override;
 
-  // False when the frame showed nothing new and was left as it was.
+  // False when the frame showed nothing new: unchanged, or drawn again where it changed with
+  // every pixel as it was.
   bool Draw(Scene& scene) override;
   // The next Draw draws, changed or not.
   void Invalidate() override { recorder_.Invalidate(); }
   [[nodiscard]] const Framebuffer& frame() const { return frame_; }
   bool SaveScreenshot(const std::string& pngPath) override;
   [[nodiscard]] int threads() const { return workers_.helpers() + 1; }
-  // Draws that drew since the renderer was made: a viewer that saw the one before this one can
-  // copy only the damaged part.
+  // Draws that drew something new since the renderer was made: a viewer that saw the one
+  // before this one can copy only the damaged part.
   [[nodiscard]] std::uint64_t drawnFrames() const { return drawnFrames_; }
   // Where the last Draw that drew drew again.
   [[nodiscard]] const Damage& damage() const { return recorder_.damage(); }
-  // Pixels drawn by the last Draw that drew, and the threads that drew them.
+  // Pixels the last Draw drew, and the threads that drew them (none when nothing changed).
   [[nodiscard]] std::int64_t drawnPixels() const { return drawnPixels_; }
   [[nodiscard]] int lastThreads() const { return lastThreads_; }
   // Damage below this many pixels is drawn by the calling thread alone.
@@ -52,6 +53,9 @@ class SoftwareRenderer : public Renderer {
   // Cuts the damaged rectangles into bands_: a rectangle each on one thread, or bands of about
   // equal size for the helpers to share.
   void PlanBands(const Damage& damage, bool threaded);
+  // The damaged part's pixels before drawing, and whether they came out the same.
+  void Keep(const Damage& damage);
+  [[nodiscard]] bool SameAsKept(const Damage& damage) const;
 
   Framebuffer frame_;
   std::vector<float> depth_;
@@ -59,6 +63,7 @@ class SoftwareRenderer : public Renderer {
   std::vector<std::vector<std::uint8_t>> bandSlots_;
   std::int64_t drawnPixels_ = 0;
   std::uint64_t drawnFrames_ = 0;
+  std::vector<std::uint32_t> kept_;
   int lastThreads_ = 0;
   BandWorkers workers_;
   FrameRecorder recorder_;

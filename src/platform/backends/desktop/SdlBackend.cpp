@@ -249,6 +249,9 @@ bool SdlBackend::StartRenderer(Resources& resources, std::string* error) {
     if (!gl_->Init(&why) && !FallBackToSoftware("no GL context (" + why + ")", error)) {
       return false;
     }
+    if (gl_ && RasterisesOnCpu(*glApi_)) {
+      gl_->setComparesPixels(true);  // a frame that shows nothing new is not presented
+    }
   }
   if (wanted_ == RendererKind::Software && !software_) {
     software_ = std::make_unique<SoftwareRenderer>(resources);

@@ -277,6 +277,7 @@ bool GlRenderer::Init(std::string* error) {
 }
 
 bool GlRenderer::Draw(Scene& scene) {
+  drawnPixels_ = 0;
   if (!ready_ || !recorder_.Record(scene)) {
     return false;
   }
@@ -285,9 +286,34 @@ bool GlRenderer::Draw(Scene& scene) {
     atlas_.Reset();
     Build();
   }
+  const Damage& damage = recorder_.damage();
+  const bool compare = comparesPixels_ && !damage.whole();
+  if (compare) {
+    ReadDamaged(damage, before_);
+  }
   Submit(recorder_.list().clearColor());
+  if (compare) {
+    ReadDamaged(damage, after_);
+    if (after_ == before_) {
+      return false;  // every pixel drawn again came out as it was
+    }
+  }
   MarkNewFrame();
   return true;
+}
+
+void GlRenderer::ReadDamaged(const Damage& damage, std::vector<std::uint32_t>& out) {
+  out.resize(static_cast<std::size_t>(damage.area()));
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+  gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  std::uint32_t* at = out.data();
+  for (int i = 0; i < damage.count(); ++i) {
+    const PixelRect r = damage.rect(i);
+    gl_.ReadPixels(r.x0, viewHeight_ - r.y1, r.x1 - r.x0, r.y1 - r.y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   at);
+    at += r.area();
+  }
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool GlRenderer::SaveScreenshot(const std::string& pngPath) {

@@ -51,9 +51,13 @@ class GlRenderer : public Renderer {
   void SetResolution(int width, int height);
   // The view as last drawn, row 0 at the top.
   void ReadPixels(Framebuffer& out);
+  // Reads the damaged part back before and after drawing it, and counts a frame whose pixels
+  // all came out as they were as unchanged (not to be presented). Worth it only where GL draws
+  // on the CPU: reading back is a copy there, and presenting a whole frame is not cheap.
+  void setComparesPixels(bool on) { comparesPixels_ = on; }
   // Draw calls of the last frame drawn (Present not counted).
   [[nodiscard]] int drawCalls() const { return drawCalls_; }
-  // View pixels the last frame drawn cleared and drew again.
+  // View pixels the last Draw cleared and drew again (none when nothing changed).
   [[nodiscard]] std::int64_t drawnPixels() const { return drawnPixels_; }
   [[nodiscard]] int atlasPages() const;
 
@@ -95,6 +99,7 @@ class GlRenderer : public Renderer {
                    const PixelRect& bounds);
   void Submit(std::uint32_t clear);
   void Scissor(const PixelRect& r);
+  void ReadDamaged(const Damage& damage, std::vector<std::uint32_t>& out);
 
   const GlApi& gl_;
   int viewWidth_;  // the view framebuffer's size: the configured view unless set
@@ -122,6 +127,9 @@ class GlRenderer : public Renderer {
   std::vector<std::uint32_t> rows_;
   int drawCalls_ = 0;
   std::int64_t drawnPixels_ = 0;
+  bool comparesPixels_ = false;
+  std::vector<std::uint32_t> before_;  // the damaged part read back, before and after drawing
+  std::vector<std::uint32_t> after_;
   bool ready_ = false;
 };
 
