@@ -1,8 +1,8 @@
 // Frames drawn again only where they changed, beside the same frames drawn in full, for both
 // renderers on the game itself: level 1 in play with nothing selected (the clock's bar moves)
 // and with a tile selected (its pulse too). Each iteration is one frame of the game and its
-// draw (GL: finished with glFinish). Reports the share of the view drawn a frame and the
-// threads that drew it (software).
+// draw (GL: finished with glFinish). Reports the share of the view drawn a frame, the
+// threads that drew it and the heap allocations a frame (software).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "HeadlessGame.h"
 #include "OffscreenGl.h"
 #include "platform/core/RuntimeConfig.h"
@@ -63,6 +64,7 @@ void BM_PlayFrameSoftware(benchmark::State& state) {
   double threads = 0.0;
   int drawing = 0;
   std::int64_t frames = 0;
+  const std::size_t allocations = bench::AllocationCount();
   for (auto _ : state) {
     game.Frames(1);
     if (full) {
@@ -76,6 +78,8 @@ void BM_PlayFrameSoftware(benchmark::State& state) {
   }
   state.counters["view_share_drawn"] = drawn / (ViewPixels(renderer) * static_cast<double>(frames));
   state.counters["threads"] = drawing > 0 ? threads / drawing : 0.0;
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(frames);
   state.SetLabel(std::string(state.range(0) != 0 ? "tile selected" : "nothing selected") +
                  (full ? ", full redraw" : ", damaged part"));
 }

@@ -566,16 +566,20 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   gl_.Disable(GL_BLEND);
   gl_.Disable(GL_SCISSOR_TEST);
   gl_.Viewport(0, 0, drawableWidth, drawableHeight);
-  gl_.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
-  gl_.Clear(GL_COLOR_BUFFER_BIT);
   const Letterbox fit = Letterbox::Fit(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
+  const bool fillBars = fillsBars_ && backdropFbo_ != 0 && fit.HasBars();
+  // Black bars; filled bars and the view cover every pixel by themselves.
+  if (fit.HasBars() && !fillBars) {
+    gl_.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+  }
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
   gl_.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
   gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, Offset(0));
   gl_.EnableVertexAttribArray(0);
   gl_.UseProgram(blit_.id());
-  if (fillsBars_ && backdropFbo_ != 0 && fit.HasBars()) {
+  if (fillBars) {
     // The bars: the view shrunk and dimmed, then stretched to cover the window.
     gl_.BindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
     gl_.Viewport(0, 0, backdrop::kWidth, backdrop::kHeight);
