@@ -45,8 +45,10 @@ class SoftwareRenderer : public Renderer {
   // Pixels the last Draw drew, and the threads that drew them (none when nothing changed).
   [[nodiscard]] std::int64_t drawnPixels() const { return drawnPixels_; }
   [[nodiscard]] int lastThreads() const { return lastThreads_; }
-  // Damage below this many pixels is drawn by the calling thread alone.
-  static constexpr std::int64_t kThreadedArea = 96 * 1024;
+  // Damage below this many pixels is drawn by the calling thread alone: it takes about a
+  // millisecond there (bench: BM_DamagedSquare), the band threads save a fraction of that at
+  // the cost of waking three threads and of walking the list once a band.
+  static constexpr std::int64_t kThreadedArea = 64 * 1024;
 
  private:
   static void DrawBand(void* self, int band);
