@@ -1,7 +1,7 @@
 # The phone-browser page: the program, its assets and the font in one HTML file.
-# The program's own pieces, all but the desktop's entry, its backend choice and its session.
+# The program's own pieces, all but the desktop's entry and its backend choice.
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
-list(FILTER WEB_APP_SOURCES EXCLUDE REGEX ".*/(main|Game|Session)\\.cpp$")
+list(FILTER WEB_APP_SOURCES EXCLUDE REGEX ".*/(main|Game)\\.cpp$")
 
 set(WEB_SHELL ${CMAKE_SOURCE_DIR}/src/app/web/shell.html)
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
