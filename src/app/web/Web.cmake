@@ -27,3 +27,12 @@ target_link_options(tessit PRIVATE
   "SHELL:--embed-file ${TESSIT_ASSETS_DIR}/sounds@/assets/sounds"
   "SHELL:--embed-file ${TESSIT_ASSETS_DIR}/deploy.ini@/assets/deploy.ini"
   "SHELL:--embed-file ${WEB_FONT}@/assets/fonts/ui.ttf")
+
+# What `make web-serve` serves: the page in a folder of its own, apart from the build's files.
+set(WEB_SITE ${CMAKE_BINARY_DIR}/site)
+add_custom_command(OUTPUT ${WEB_SITE}/tessit.html
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SITE}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tessit> ${WEB_SITE}/tessit.html
+  DEPENDS tessit
+  VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/tessit.html)
