@@ -1,8 +1,9 @@
 // Frames drawn again only where they changed, beside the same frames drawn in full, for both
 // renderers on the game itself: level 1 in play with nothing selected (the clock's bar moves)
 // and with a tile selected (its pulse too). Each iteration is one frame of the game and its
-// draw (GL: finished with glFinish). Reports the share of the view drawn a frame, the
-// threads that drew it and the heap allocations a frame (software).
+// draw (GL: finished with glFinish). Reports the share of the view drawn a frame, the share of
+// frames that showed something new (the ones a window presents), the threads that drew them
+// and the heap allocations a frame (software).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -63,6 +64,7 @@ void BM_PlayFrameSoftware(benchmark::State& state) {
   double drawn = 0.0;
   double threads = 0.0;
   int drawing = 0;
+  int fresh = 0;
   std::int64_t frames = 0;
   const std::size_t allocations = bench::AllocationCount();
   for (auto _ : state) {
@@ -70,7 +72,7 @@ void BM_PlayFrameSoftware(benchmark::State& state) {
     if (full) {
       renderer.Invalidate();
     }
-    renderer.Draw(game.runtime().scene());
+    fresh += renderer.Draw(game.runtime().scene()) ? 1 : 0;
     drawn += static_cast<double>(renderer.drawnPixels());
     threads += renderer.lastThreads();
     drawing += renderer.lastThreads() > 0 ? 1 : 0;
@@ -78,6 +80,7 @@ void BM_PlayFrameSoftware(benchmark::State& state) {
   }
   state.counters["view_share_drawn"] = drawn / (ViewPixels(renderer) * static_cast<double>(frames));
   state.counters["threads"] = drawing > 0 ? threads / drawing : 0.0;
+  state.counters["new_frames"] = fresh / static_cast<double>(frames);
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(frames);
   state.SetLabel(std::string(state.range(0) != 0 ? "tile selected" : "nothing selected") +
@@ -107,22 +110,26 @@ void BM_PlayFrameGl(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
+  // As the window sets it on a GL driver that draws on the CPU.
+  renderer.setComparesPixels(true);
   renderer.Draw(game.runtime().scene());
   gl->Finish();
   double drawn = 0.0;
+  int fresh = 0;
   std::int64_t frames = 0;
   for (auto _ : state) {
     game.Frames(1);
     if (full) {
       renderer.Invalidate();
     }
-    renderer.Draw(game.runtime().scene());
+    fresh += renderer.Draw(game.runtime().scene()) ? 1 : 0;
     drawn += static_cast<double>(renderer.drawnPixels());
     gl->Finish();
     ++frames;
   }
   state.counters["view_share_drawn"] = drawn / (ViewPixels(renderer) * static_cast<double>(frames));
   state.counters["draw_calls"] = renderer.drawCalls();
+  state.counters["new_frames"] = fresh / static_cast<double>(frames);
   state.SetLabel(std::string(state.range(0) != 0 ? "tile selected" : "nothing selected") +
                  (full ? ", full redraw" : ", damaged part"));
 }

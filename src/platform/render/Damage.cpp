@@ -126,6 +126,18 @@ void Damage::Finish() {
   }
 }
 
+bool Damage::SameRects(const Damage& o) const {
+  if (whole_ != o.whole_ || count() != o.count() || !(view() == o.view())) {
+    return false;
+  }
+  for (int i = 0; i < count(); ++i) {
+    if (!(rect(i) == o.rect(i))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::int64_t Damage::area() const {
   if (whole_) {
     return view().area();

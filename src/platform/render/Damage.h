@@ -50,6 +50,8 @@ class Damage {
   [[nodiscard]] PixelRect rect(int i) const { return whole_ ? view() : rects_[i]; }
   [[nodiscard]] std::int64_t area() const;
   [[nodiscard]] PixelRect view() const { return {0, 0, width_, height_}; }
+  // The same rectangles in the same order.
+  [[nodiscard]] bool SameRects(const Damage& o) const;
 
  private:
   void Join(int a, int b);

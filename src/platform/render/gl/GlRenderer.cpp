@@ -289,11 +289,18 @@ bool GlRenderer::Draw(Scene& scene) {
   const Damage& damage = recorder_.damage();
   const bool compare = comparesPixels_ && !damage.whole();
   if (compare) {
-    ReadDamaged(damage, before_);
+    // The same rectangles as the frame before hold what was read back after drawing it.
+    if (readBack_ && damage.SameRects(readDamage_)) {
+      before_.swap(after_);
+    } else {
+      ReadDamaged(damage, before_);
+    }
   }
   Submit(recorder_.list().clearColor());
+  readBack_ = compare;
   if (compare) {
     ReadDamaged(damage, after_);
+    readDamage_ = damage;
     if (after_ == before_) {
       return false;  // every pixel drawn again came out as it was
     }

@@ -130,6 +130,8 @@ class GlRenderer : public Renderer {
   bool comparesPixels_ = false;
   std::vector<std::uint32_t> before_;  // the damaged part read back, before and after drawing
   std::vector<std::uint32_t> after_;
+  Damage readDamage_;      // where after_ was read, when readBack_
+  bool readBack_ = false;  // the last Draw that drew read its damaged part back
   bool ready_ = false;
 };
 
