@@ -25,9 +25,12 @@ class Resources {
   [[nodiscard]] std::vector<std::string> Undecodable(std::string_view folder) const;
   // nullptr when the file is missing or unreadable; one log line for each such file.
   const Texture* LoadTexture(std::string_view relPath);
-  // nullptr when the file is missing, unreadable, empty or has a sample rate outside
-  // AudioClip::kMinRate to kMaxRate; one log line for each such file.
+  // An Ogg Vorbis file. nullptr when the file is missing, unreadable, not such a file, holds
+  // no samples or has a sample rate outside AudioClip::kMinRate to kMaxRate; one log line for
+  // each such file.
   const AudioClip* LoadClip(std::string_view relPath);
+  // Keeps a clip decoded elsewhere (over several frames) as the one LoadClip gives for the path.
+  const AudioClip* AddClip(std::string_view relPath, std::unique_ptr<AudioClip> clip);
   // Adds a texture made in code (tests, generated pictures).
   const Texture* Add(std::unique_ptr<Texture> tex);
   // Path of the interface font.
@@ -47,9 +50,8 @@ class Resources {
 // Decoders, shared with tools and tests.
 std::unique_ptr<Texture> DecodePng(const std::string& path);
 bool WritePng(const std::string& path, int width, int height, const std::uint32_t* rgba);
-// 16-bit PCM WAV, mixed down to mono. nullptr (with the reason in `why`) when the file cannot
-// be read, is not such a file, holds no samples or has a rate outside 8000 to 192000 Hz.
-std::unique_ptr<AudioClip> DecodeWav(const std::string& path, std::string* why = nullptr);
+// The whole file; false when it cannot be read.
+bool ReadBytes(const std::string& path, std::vector<unsigned char>* out);
 // The picture shown for one that cannot be decoded: a magenta and black checkerboard.
 std::unique_ptr<Texture> PlaceholderTexture();
 
