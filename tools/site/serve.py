@@ -80,6 +80,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that goes away mid-answer (a reload, a closed tab) is no fault of ours.
+        if not isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
+            super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--host", default="127.0.0.1")
@@ -89,7 +98,7 @@ def main():
     if not os.path.isfile(os.path.join(args.folder, "index.html")):
         sys.exit("serve.py: no index.html in " + args.folder + " (run 'make web' first)")
     Handler.root = os.path.abspath(args.folder)
-    server = http.server.ThreadingHTTPServer((args.host, args.port), Handler)
+    server = Server((args.host, args.port), Handler)
     print("Serving %s on http://%s:%d/" % (args.folder, args.host, server.server_address[1]),
           flush=True)
     try:

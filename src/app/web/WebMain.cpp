@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/core/RuntimeConfig.h"
 #include "platform/services/Ads.h"
 #include "platform/services/HostBridge.h"
+#include "platform/services/Preloader.h"
 #include "scene/GameHooks.h"
 
 namespace {
@@ -27,6 +29,11 @@ namespace {
 // play: long enough for the pause panel's fade to come and go before the page stops getting
 // frames.
 constexpr int kHiddenSteps = 45;
+
+// The start's decoding runs in slices this long, one an animation frame, so the page never
+// stalls long enough for a touch or a scroll to wait on it (a phone's slower CPU may take
+// four times as long).
+constexpr std::chrono::milliseconds kStartSlice{8};
 
 // clang-format off
 EM_JS(int, tessit_page_wants_software, (), {
@@ -49,7 +56,8 @@ class WebGame {
     prefs_.Load();
   }
 
-  bool Start() {
+  // The canvas and the runtime; the scene starts once Preload has decoded every asset.
+  bool Open() {
     std::string why;
     if (!backend_.Open(&why)) {
       app_.Log("tessit: " + why);
@@ -65,6 +73,16 @@ class WebGame {
     config.ads = &ads_;
     config.host = &host_;
     runtime_ = std::make_unique<engine::Runtime>(config);
+    preloader_ = std::make_unique<engine::Preloader>(
+        *runtime_->svc().resources, std::vector<std::string>{"Images", "ui", "sounds"});
+    return true;
+  }
+
+  // One slice of the start's decoding; true once every asset is in.
+  bool Preload() { return !preloader_->Step(kStartSlice); }
+
+  bool Start() {
+    std::string why;
     if (!StartScene(backend_, *runtime_, ads_, host_, &hooks_, &why)) {
       app_.Log("tessit: " + why);
       return false;
@@ -126,6 +144,7 @@ class WebGame {
   engine::HostBridge host_;
   engine::WebBackend backend_;
   std::unique_ptr<engine::Runtime> runtime_;
+  std::unique_ptr<engine::Preloader> preloader_;
   GameHooks hooks_;
   ScriptSource script_;
   std::unique_ptr<FrameLoop> loop_;
@@ -136,8 +155,32 @@ class WebGame {
 std::unique_ptr<WebGame> gGame;
 double gPoint[2] = {0.0, 0.0};
 
+// How far the page's start has come: each stage is an animation frame (or several) of its own.
+enum class Start { Decoding, Scene, FirstFrame, Running };
+Start gStart = Start::Decoding;
+
 EM_BOOL OnAnimationFrame(double /*time*/, void* /*user*/) {
-  gGame->Step();
+  switch (gStart) {
+    case Start::Decoding:
+      if (gGame->Preload()) {
+        gStart = Start::Scene;
+      }
+      return EM_TRUE;
+    case Start::Scene:
+      if (!gGame->Start()) {
+        return EM_FALSE;
+      }
+      gStart = Start::FirstFrame;
+      return EM_TRUE;
+    case Start::FirstFrame:
+      gGame->Step();
+      gStart = Start::Running;
+      tessit_page_started();
+      return EM_TRUE;
+    case Start::Running:
+      gGame->Step();
+      return EM_TRUE;
+  }
   return EM_TRUE;
 }
 
@@ -175,11 +218,9 @@ EMSCRIPTEN_KEEPALIVE const double* tessit_stats() {
 int main() {
   UseGameConfig();
   gGame = std::make_unique<WebGame>();
-  if (!gGame->Start()) {
+  if (!gGame->Open()) {
     return 1;
   }
-  gGame->Step();
-  tessit_page_started();
   emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
   return 0;
 }
