@@ -38,11 +38,16 @@ set(WEB_LINK_OPTIONS
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
 
-# The single page: program and assets inside the HTML file.
-add_executable(tessit ${CMAKE_SOURCE_DIR}/src/app/web/WebMain.cpp ${WEB_APP_SOURCES})
-target_link_libraries(tessit PRIVATE game engine_web)
+# The program, compiled once for both pages; they differ only in how the assets travel.
+add_library(tessit_web_program OBJECT ${CMAKE_SOURCE_DIR}/src/app/web/WebMain.cpp
+  ${WEB_APP_SOURCES})
+target_link_libraries(tessit_web_program PUBLIC game engine_web)
 # Where the page finds its assets.
-target_compile_definitions(tessit PRIVATE TESSIT_ASSETS_DIR="/assets")
+target_compile_definitions(tessit_web_program PRIVATE TESSIT_ASSETS_DIR="/assets")
+
+# The single page: program and assets inside the HTML file.
+add_executable(tessit)
+target_link_libraries(tessit PRIVATE tessit_web_program)
 add_dependencies(tessit web_font)
 set_target_properties(tessit PROPERTIES SUFFIX ".html"
   LINK_DEPENDS "${WEB_SHELL};${WEB_ASSETS};${WEB_FONT}")
@@ -52,9 +57,8 @@ target_link_options(tessit PRIVATE ${WEB_LINK_OPTIONS} -sSINGLE_FILE=1 --shell-f
 
 # The installable page's program: tessit_site.js, .wasm and .data (the assets, loaded by the
 # page itself with a progress bar), put together with the page by tools/site/build.js.
-add_executable(tessit_site ${CMAKE_SOURCE_DIR}/src/app/web/WebMain.cpp ${WEB_APP_SOURCES})
-target_link_libraries(tessit_site PRIVATE game engine_web)
-target_compile_definitions(tessit_site PRIVATE TESSIT_ASSETS_DIR="/assets")
+add_executable(tessit_site)
+target_link_libraries(tessit_site PRIVATE tessit_web_program)
 add_dependencies(tessit_site web_font)
 set_target_properties(tessit_site PROPERTIES SUFFIX ".js"
   LINK_DEPENDS "${WEB_ASSETS};${WEB_FONT}")

@@ -2,6 +2,7 @@
 // frame. The page reaches it through window.tessit (see the page's shell): dump(),
 // viewToPage(x, y) and stats().
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <chrono>
@@ -30,10 +31,10 @@ namespace {
 // frames.
 constexpr int kHiddenSteps = 45;
 
-// The start's decoding runs in slices this long, one an animation frame, so the page never
-// stalls long enough for a touch or a scroll to wait on it (a phone's slower CPU may take
-// four times as long).
-constexpr std::chrono::milliseconds kStartSlice{8};
+// The start's decoding runs in slices this long (plus the last file's own time), each a task
+// of its own, so the page never stalls long enough for a touch or a scroll to wait on it (a
+// phone's slower CPU may take four times as long).
+constexpr std::chrono::milliseconds kStartSlice{4};
 
 // clang-format off
 EM_JS(int, tessit_page_wants_software, (), {
@@ -155,16 +156,22 @@ class WebGame {
 std::unique_ptr<WebGame> gGame;
 double gPoint[2] = {0.0, 0.0};
 
-// How far the page's start has come: each stage is an animation frame (or several) of its own.
+// How far the page's start has come: the decoding runs in tasks between the frames, the scene
+// and the first frame each take an animation frame of their own.
 enum class Start { Decoding, Scene, FirstFrame, Running };
 Start gStart = Start::Decoding;
+
+void DecodeSlice(void* /*user*/) {
+  if (gGame->Preload()) {
+    gStart = Start::Scene;
+  } else {
+    emscripten_set_timeout(DecodeSlice, 0, nullptr);
+  }
+}
 
 EM_BOOL OnAnimationFrame(double /*time*/, void* /*user*/) {
   switch (gStart) {
     case Start::Decoding:
-      if (gGame->Preload()) {
-        gStart = Start::Scene;
-      }
       return EM_TRUE;
     case Start::Scene:
       if (!gGame->Start()) {
@@ -221,6 +228,7 @@ int main() {
   if (!gGame->Open()) {
     return 1;
   }
+  emscripten_set_timeout(DecodeSlice, 0, nullptr);
   emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
   return 0;
 }

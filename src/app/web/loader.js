@@ -7,6 +7,8 @@
   var count = document.getElementById('loading-bytes');
   var total = site.bytes.js + site.bytes.wasm + site.bytes.data;
   var received = {js: 0, wasm: 0, data: 0};
+  // The single page has everything inside it and no bar to show; this one counts.
+  document.getElementById('loading').classList.add('counting');
 
   function showProgress() {
     var got = Math.min(received.js + received.wasm + received.data, total);
@@ -37,17 +39,7 @@
     return fetch(site[name]).then(function (r) { return counted(name, r); });
   }
 
-  // Compiled while it downloads where the browser can; from the whole file where it cannot.
-  var wasm = fetchCounted('wasm').then(function (response) {
-    if (WebAssembly.compileStreaming) {
-      var forCompile = new Response(response.body, {headers: {'Content-Type': 'application/wasm'}});
-      return WebAssembly.compileStreaming(forCompile);
-    }
-    return response.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
-  });
-  var data = fetchCounted('data').then(function (r) { return r.arrayBuffer(); });
-  var program = fetchCounted('js').then(function (r) { return r.text(); });
-
+  var wasm, data, program;
   var assets = null;
   Module.locateFile = function (path) {
     return path.endsWith('.data') ? site.data : path.endsWith('.wasm') ? site.wasm : path;
@@ -68,21 +60,39 @@
     console.error(e);
   }
 
-  // The program's script runs once the assets are in, since it asks for them at once.
-  Promise.all([data, program]).then(function (got) {
-    assets = got[0];
-    var script = document.createElement('script');
-    script.text = got[1];
-    document.body.appendChild(script);
-  }).catch(failed);
+  function load() {
+    // Compiled while it downloads where the browser can; from the whole file where it cannot.
+    wasm = fetchCounted('wasm').then(function (response) {
+      if (WebAssembly.compileStreaming) {
+        var forCompile = new Response(response.body, {headers: {'Content-Type': 'application/wasm'}});
+        return WebAssembly.compileStreaming(forCompile);
+      }
+      return response.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+    });
+    data = fetchCounted('data').then(function (r) { return r.arrayBuffer(); });
+    program = fetchCounted('js').then(function (r) { return r.text(); });
+    // The program's script runs once the assets are in, since it asks for them at once.
+    Promise.all([data, program]).then(function (got) {
+      assets = got[0];
+      var script = document.createElement('script');
+      script.text = got[1];
+      document.body.appendChild(script);
+    }).catch(failed);
+  }
+  // The downloads start once the loading screen is on the screen, so nothing holds up its
+  // first paint.
+  requestAnimationFrame(function () { setTimeout(load, 0); });
 
   // Keeps every file for offline play; a new build's worker takes over at once, and its
-  // page is the one the next visit opens.
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function () {
+  // page is the one the next visit opens. It starts after the first frame, when the page's
+  // own downloads are in the browser's cache, so a first visit fetches nothing twice.
+  var started = Module.tessitStarted;
+  Module.tessitStarted = function () {
+    started();
+    if ('serviceWorker' in navigator) {
       navigator.serviceWorker.register('sw.js').catch(function (e) {
         console.warn('Tessit: offline play is unavailable: ' + e);
       });
-    });
-  }
+    }
+  };
 })();
