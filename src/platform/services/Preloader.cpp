@@ -34,12 +34,16 @@ Preloader::Preloader(Resources& resources, const std::vector<std::string>& folde
 }
 
 bool Preloader::Step(std::chrono::microseconds budget) {
+  // At least one piece a step, however short the budget, so the start always moves on.
   const auto end = std::chrono::steady_clock::now() + budget;
-  while (!done() && std::chrono::steady_clock::now() < end) {
+  do {
+    if (done()) {
+      break;
+    }
     if (Advance()) {
       ++next_;
     }
-  }
+  } while (std::chrono::steady_clock::now() < end);
   return !done();
 }
 

@@ -17,8 +17,8 @@ class Preloader {
   // Every picture (.png) and sound (.ogg) directly in the given folders of the assets folder,
   // in natural file-name order.
   Preloader(Resources& resources, const std::vector<std::string>& folders);
-  // Decodes until about `budget` has passed (a long sound is cut into pieces, a picture is
-  // decoded whole); true while files are left.
+  // Decodes until about `budget` has passed, at least one piece (a long sound is cut into
+  // pieces, a picture is decoded whole); true while files are left.
   bool Step(std::chrono::microseconds budget);
   [[nodiscard]] bool done() const { return next_ >= files_.size(); }
   [[nodiscard]] std::size_t files() const { return files_.size(); }
