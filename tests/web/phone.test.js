@@ -262,6 +262,7 @@ test('home: sound starts with a touch, links open a new tab, exit stays on the h
     await touch('StartGameScript/MoreClick');
     await p.waitForTimeout(500);
     assert.equal(await p.evaluate(() => Module.pageAudio.ctx.state), 'running');
+    await p.bringToFront();
     await touch('StartGameScript/FbClick');
     await p.waitForTimeout(800);
     // A refused load may be asked for again by the new tab: count each address once.
