@@ -1,7 +1,5 @@
 #include "app/GameConfig.h"
 
-#include "level/TesselShader.h"
-
 engine::RuntimeConfig GameConfig() {
   engine::RuntimeConfig config;
   config.title = "Tessit";
@@ -16,7 +14,4 @@ engine::RuntimeConfig GameConfig() {
   return config;
 }
 
-void UseGameConfig() {
-  engine::SetRuntimeConfig(GameConfig());
-  RegisterTesselShader();
-}
+void UseGameConfig() { engine::SetRuntimeConfig(GameConfig()); }

@@ -2,9 +2,9 @@
 #   build/web/tessit.html  one self-contained page that also opens from the disk;
 #   build/web/site/        the installable page: program as .js + .wasm, assets in a data file,
 #                          manifest, icons, service worker and precompressed copies.
-# The program's own pieces, all but the desktop's entry, its backend choice and its session.
+# The program's own pieces, all but the desktop's entry and its backend choice.
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
-list(FILTER WEB_APP_SOURCES EXCLUDE REGEX ".*/(main|Game|Session)\\.cpp$")
+list(FILTER WEB_APP_SOURCES EXCLUDE REGEX ".*/(main|Game)\\.cpp$")
 
 set(WEB_SHELL ${CMAKE_SOURCE_DIR}/src/app/web/shell.html)
 file(GLOB_RECURSE WEB_ASSETS CONFIGURE_DEPENDS ${TESSIT_ASSETS_DIR}/Images/* ${TESSIT_ASSETS_DIR}/ui/*
