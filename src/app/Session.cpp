@@ -8,7 +8,6 @@
 #include "app/AssetsDir.h"
 #include "app/SceneStart.h"
 #include "platform/backends/Backend.h"
-#include "platform/backends/desktop/SdlPrefsFolder.h"
 #include "platform/core/Runtime.h"
 
 namespace {
@@ -27,8 +26,9 @@ Session::Session(const Options& options, bool realTime)
     : options_(options),
       realTime_(realTime),
       app_(options.logFile, options.verbose),
-      prefs_(options.prefsFile.empty() ? engine::FilePrefs::PathIn(engine::SdlPrefsFolder())
-                                       : options.prefsFile,
+      prefs_(options.prefsFile.empty()
+                 ? engine::FilePrefs::PathIn(engine::FilePrefs::UserDataFolder())
+                 : options.prefsFile,
              &app_),
       ads_(AdConfig(options, realTime)) {
   prefs_.Load();

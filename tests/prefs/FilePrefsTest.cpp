@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "platform/backends/desktop/FilePrefs.h"
-#include "platform/backends/desktop/SdlPrefsFolder.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/App.h"
 #include "services/Settings.h"
@@ -95,6 +94,8 @@ TEST_F(FilePrefsTest, FlushWritesHeaderAndEntriesThatReloadUnchanged) {
 }
 
 TEST_F(FilePrefsTest, FailedWriteKeepsValuesDirtyAndLogsOnce) {
+  // A file where the folder should be: no folder can be made there.
+  std::ofstream(dir_ / "not-yet") << "in the way";
   const std::string missing = (dir_ / "not-yet" / "prefs.txt").string();
   engine::FilePrefs prefs(missing, &log_);
   prefs.SetInt("level", 3);
@@ -105,7 +106,7 @@ TEST_F(FilePrefsTest, FailedWriteKeepsValuesDirtyAndLogsOnce) {
   ASSERT_EQ(log_.lines.size(), 1U);
   EXPECT_NE(log_.lines[0].find("prefs: "), std::string::npos);
 
-  fs::create_directory(dir_ / "not-yet");
+  fs::remove(dir_ / "not-yet");
   prefs.Flush();
   EXPECT_FALSE(prefs.dirty());
   engine::FilePrefs again(missing, nullptr);
@@ -253,7 +254,7 @@ TEST_F(FilePrefsTest, StoredProgressIsFoundInTheUserDataFolderAsBefore) {
     fs::create_directories(c.folder);
     std::ofstream(c.folder + "/prefs.txt") << "tessit-prefs 1\nlevel=37\n";
 
-    const std::string folder = engine::SdlPrefsFolder();
+    const std::string folder = engine::FilePrefs::UserDataFolder();
     EXPECT_EQ(folder, c.folder);
     engine::FilePrefs prefs(engine::FilePrefs::PathIn(folder), &log_);
     prefs.Load();
@@ -271,7 +272,7 @@ TEST_F(FilePrefsTest, WithoutXdgDataHomeAnEmptyOrMissingHomeFallsBackOnThePasswd
     SCOPED_TRACE(home == nullptr ? "no HOME" : "empty HOME");
     const ScopedEnv homeEnv("HOME", home);
     // Only the folder's name: the passwd entry's home is the real one.
-    EXPECT_EQ(engine::SdlPrefsFolder(), PasswdHome() + "/.local/share/tessit");
+    EXPECT_EQ(engine::FilePrefs::UserDataFolder(), PasswdHome() + "/.local/share/tessit");
   }
 }
 
