@@ -1,9 +1,9 @@
 #include "ads/DeploySettings.h"
 
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 #include "platform/core/Services.h"
+#include "platform/services/AssetFile.h"
 #include "platform/services/Resources.h"
 
 namespace {
@@ -22,13 +22,21 @@ std::string_view Trim(std::string_view s) {
 
 DeploySettings DeploySettings::Load(const std::string& path) {
   DeploySettings settings;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return settings;
+  std::vector<unsigned char> bytes;
+  std::string why;
+  switch (engine::ReadAssetFile(path, bytes, &why)) {
+    case engine::AssetRead::Read:
+      settings.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      break;
+    case engine::AssetRead::Missing:
+      break;
+    case engine::AssetRead::Refused:
+      if (engine::services().app != nullptr) {
+        engine::services().app->Error("settings: cannot read " + path + ": " + why +
+                                      "; using the defaults");
+      }
+      break;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  settings.Parse(text.str());
   return settings;
 }
 
