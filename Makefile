@@ -2,12 +2,12 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-BUILD_PKGS := g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev fonts-dejavu-core \
+BUILD_PKGS := g++ cmake ninja-build pkg-config libsdl2-dev libx11-dev libstb-dev fonts-dejavu-core \
   libgles-dev libegl1 libegl-mesa0 libgl1-mesa-dri
 # The phone-browser build and its tests in a real browser (npm comes with Node or as its own
 # package, see deps-web-test).
 WEB_PKGS := cmake ninja-build libstb-dev fonts-dejavu-core emscripten chromium nodejs python3
-TEST_PKGS := $(BUILD_PKGS) libgtest-dev libgmock-dev $(WEB_PKGS)
+TEST_PKGS := $(BUILD_PKGS) libgtest-dev libgmock-dev xvfb $(WEB_PKGS)
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb
 # Where `make web-serve` listens; WEB_HOST=0.0.0.0 lets a phone on the same network in.
 WEB_HOST ?= 127.0.0.1

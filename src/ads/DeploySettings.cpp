@@ -23,25 +23,19 @@ std::string_view Trim(std::string_view s) {
 DeploySettings DeploySettings::Load(const std::string& path) {
   DeploySettings settings;
   std::vector<unsigned char> bytes;
-  std::string why;
-  switch (engine::ReadAssetFile(path, bytes, &why)) {
-    case engine::AssetRead::Read:
-      settings.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-      break;
-    case engine::AssetRead::Missing:
-      break;
-    case engine::AssetRead::Refused:
-      if (engine::services().app != nullptr) {
-        engine::services().app->Error("settings: cannot read " + path + ": " + why +
-                                      "; using the defaults");
-      }
-      break;
+  if (engine::ReadAssetFile(path, bytes) == engine::AssetRead::Read) {
+    settings.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
   return settings;
 }
 
 DeploySettings DeploySettings::LoadFromAssets() {
-  return Load(engine::resources().assetsDir() + "/" + std::string(kFileName));
+  DeploySettings settings;
+  std::string text;
+  if (engine::resources().LoadText(kFileName, text)) {
+    settings.Parse(text);
+  }
+  return settings;
 }
 
 int DeploySettings::Parse(std::string_view text) {

@@ -180,6 +180,18 @@ const AudioClip* Resources::LoadClip(std::string_view relPath) {
   return out;
 }
 
+bool Resources::LoadText(std::string_view relPath, std::string& out) {
+  const std::string full = (fs::path(dir_) / relPath).string();
+  std::vector<unsigned char> bytes;
+  std::string why;
+  const AssetRead read = ReadAssetFile(full, bytes, &why);
+  if (read == AssetRead::Refused && refusedTexts_.emplace(relPath).second) {
+    Report("resources: cannot read " + full + ": " + why);
+  }
+  out.assign(bytes.begin(), bytes.end());
+  return read == AssetRead::Read;
+}
+
 const Texture* Resources::Add(std::unique_ptr<Texture> tex) {
   made_.push_back(std::move(tex));
   return made_.back().get();

@@ -4,6 +4,7 @@
 // files of a bounded size; pictures are at most kMaxPictureSide on either side.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ class Resources {
   // nullptr when the file is missing, unreadable, empty or has a sample rate outside
   // AudioClip::kMinRate to kMaxRate; one log line for each such file.
   const AudioClip* LoadClip(std::string_view relPath);
+  // A text file's contents; false when it is missing, or refused by ReadAssetFile (logged
+  // once for each file).
+  bool LoadText(std::string_view relPath, std::string& out);
   // Adds a texture made in code (tests, generated pictures).
   const Texture* Add(std::unique_ptr<Texture> tex);
   // Path of the interface font.
@@ -50,6 +54,7 @@ class Resources {
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
   std::map<std::string, std::vector<const Texture*>, std::less<>> folders_;
   std::map<std::string, std::string, std::less<>> failures_;
+  std::set<std::string, std::less<>> refusedTexts_;
   std::vector<std::unique_ptr<Texture>> made_;
   const Texture* placeholder_ = nullptr;
 };
