@@ -76,9 +76,11 @@ web-serve: web
 	fi
 	python3 -m http.server --bind $(WEB_HOST) --directory build/web $(WEB_PORT)
 
-# The page in Debian's Chromium, driven by Playwright in a phone-sized touch context.
+# The page in Debian's Chromium, driven by Playwright in a phone-sized touch context; then two
+# tabs on one storage.
 web-test: web deps-web-test
 	node tests/web/phone.test.js build/web/tessit.html
+	node tests/web/storage.test.js build/web/tessit.html
 
 deps-play:
 	$(call install_missing,$(BUILD_PKGS))
