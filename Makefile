@@ -61,20 +61,21 @@ bench: deps-bench
 	./build/release/bench/tessit_bench
 	bench/idle_cpu.sh build/release/tessit
 
-# One self-contained page: build/web/tessit.html.
+# One self-contained page: build/web/tessit.html, and a copy in build/web/site/ to serve.
 web: deps-web
 	cmake --preset web
 	cmake --build --preset web -j $(JOBS)
 	@echo "Built build/web/tessit.html ($$(du -k build/web/tessit.html | cut -f1) KB)."
 	@echo "Open it in a browser (file://$(CURDIR)/build/web/tessit.html), or run 'make web-serve'."
 
+# Only the page's own folder is served, never the build's files.
 web-serve: web
-	@echo "Serving build/web on http://$(WEB_HOST):$(WEB_PORT)/tessit.html (Ctrl-C stops)."
+	@echo "Serving build/web/site on http://$(WEB_HOST):$(WEB_PORT)/tessit.html (Ctrl-C stops)."
 	@if [ "$(WEB_HOST)" = "127.0.0.1" ]; then \
 	  echo "For a phone on the same network: make web-serve WEB_HOST=0.0.0.0, then open"; \
 	  echo "http://<this machine's address>:$(WEB_PORT)/tessit.html on the phone."; \
 	fi
-	python3 -m http.server --bind $(WEB_HOST) --directory build/web $(WEB_PORT)
+	python3 -m http.server --bind $(WEB_HOST) --directory build/web/site $(WEB_PORT)
 
 # The page in Debian's Chromium, driven by Playwright in a phone-sized touch context; then two
 # tabs on one storage.

@@ -1,6 +1,5 @@
 #include "app/GameConfig.h"
 
-#include "level/TesselShader.h"
 #include "services/Settings.h"
 
 engine::RuntimeConfig GameConfig() {
@@ -18,7 +17,4 @@ engine::RuntimeConfig GameConfig() {
   return config;
 }
 
-void UseGameConfig() {
-  engine::SetRuntimeConfig(GameConfig());
-  RegisterTesselShader();
-}
+void UseGameConfig() { engine::SetRuntimeConfig(GameConfig()); }

@@ -5,6 +5,7 @@
 
 engine::RuntimeConfig GameConfig();
 
-// Puts GameConfig() in force and registers the game's face shader; the program, the tests and
-// the benchmarks call it first.
+// Puts GameConfig() in force. The program, the tests and the benchmarks call it first, with
+// RegisterTesselShader() (level/TesselShader.h); a test that changed the configuration calls it
+// to put the game's back.
 void UseGameConfig();

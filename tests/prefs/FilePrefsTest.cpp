@@ -227,9 +227,9 @@ std::string PasswdHome() {
   return pw != nullptr ? pw->pw_dir : ".";
 }
 
-// Progress stored by earlier versions, at $XDG_DATA_HOME/tessit (absolute only) or else
-// ~/.local/share/tessit, is found where the desktop looks for it now.
-TEST_F(FilePrefsTest, StoredProgressIsFoundInTheUserDataFolderAsBefore) {
+// The desktop keeps progress in $XDG_DATA_HOME/tessit when XDG_DATA_HOME is an absolute path,
+// and in ~/.local/share/tessit otherwise; progress stored there is found.
+TEST_F(FilePrefsTest, StoredProgressIsFoundInXdgDataHomeWhenAbsoluteElseInLocalShare) {
   const std::string home = (dir_ / "home").string();
   const std::string xdg = (dir_ / "xdg").string();
   const std::string relative = "tessit-relative-data-home";
