@@ -166,6 +166,7 @@ void WebPrefs::Flush() {
   Entries stored;
   int dropped = 0;
   bool written = ReadStored(stored, dropped);
+  bool wroteAny = false;
   int skipped = 0;
   if (written) {
     Entries merged = stored;
@@ -184,6 +185,7 @@ void WebPrefs::Flush() {
         written = false;
         break;
       }
+      wroteAny = true;
     }
   }
   if (!written) {
@@ -194,7 +196,10 @@ void WebPrefs::Flush() {
     failing_ = true;
     return;
   }
-  failing_ = false;
+  // A save with nothing to write says nothing of the storage.
+  if (wroteAny) {
+    failing_ = false;
+  }
   Saved();
   if (skipped > 0 && !skipSaid_) {
     skipSaid_ = true;
