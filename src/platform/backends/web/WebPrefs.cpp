@@ -35,10 +35,10 @@ EM_JS(int, page_storage_snapshot, (const char* prefix), {
   return entries.length;
 });
 
-// The key (part 0) or the value (part 1) of a snapshot's entry as UTF-8, its byte count in
+// The key (which = 0) or the value (which = 1) of a snapshot's entry as UTF-8, its byte count in
 // *size (the text may hold a zero character). The caller frees it.
-EM_JS(char*, page_storage_part, (int index, int part, int* size), {
-  var text = Module.pageStorageEntries[index][part];
+EM_JS(char*, page_storage_part, (int index, int which, int* size), {
+  var text = Module.pageStorageEntries[index][which];
   var bytes = lengthBytesUTF8(text);
   var out = _malloc(bytes + 1);
   stringToUTF8(text, out, bytes + 1);
