@@ -2,14 +2,14 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-BUILD_PKGS := g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev fonts-dejavu-core \
+BUILD_PKGS := g++ cmake ninja-build pkg-config libsdl2-dev libx11-dev libstb-dev fonts-dejavu-core \
   libgles-dev libegl1 libegl-mesa0 libgl1-mesa-dri
 # The phone-browser build and its tests in a real browser (npm comes with Node or as its own
 # package, see deps-web-test).
 WEB_PKGS := cmake ninja-build libstb-dev fonts-dejavu-core fonttools emscripten chromium nodejs python3
 # The asset generator's encoders: Ogg Vorbis for the sounds, zopfli for the pictures.
 ASSET_PKGS := $(BUILD_PKGS) vorbis-tools zopfli
-TEST_PKGS := $(BUILD_PKGS) libgtest-dev libgmock-dev $(WEB_PKGS)
+TEST_PKGS := $(BUILD_PKGS) libgtest-dev libgmock-dev xvfb $(WEB_PKGS)
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb
 # Where `make web-serve` listens; WEB_HOST=0.0.0.0 lets a phone on the same network in.
 WEB_HOST ?= 127.0.0.1
@@ -87,9 +87,11 @@ web-serve: web
 	python3 tools/site/serve.py --host $(WEB_HOST) --port $(WEB_PORT) build/web/site
 
 # The page in Debian's Chromium, driven by Playwright in a phone-sized touch context: the
-# single page from the disk, then the installable page served on 127.0.0.1.
+# single page from the disk, two tabs on one storage, then the installable page served on
+# 127.0.0.1.
 web-test: web deps-web-test
 	node tests/web/phone.test.js build/web/tessit.html
+	node tests/web/storage.test.js build/web/tessit.html
 	node tests/web/site.test.js build/web
 
 # Lighthouse's mobile audit (slow 4G, CPU four times slower) of the served page; slow, so it

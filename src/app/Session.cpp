@@ -56,7 +56,11 @@ bool Session::StartScene(engine::Backend& backend, std::string* error) {
   if (!broken.empty()) {
     const std::string more =
         broken.size() > 1 ? " and " + std::to_string(broken.size() - 1) + " more" : "";
-    *error = "cannot decode the face picture " + assets + "/" + broken.front() + more +
+    // "cannot decode" or "cannot read: the reason".
+    const std::string failure = resources.FailureOf(broken.front());
+    const std::size_t colon = failure.find(':');
+    *error = failure.substr(0, colon) + " the face picture " + assets + "/" + broken.front() +
+             (colon == std::string::npos ? std::string() : failure.substr(colon)) + more +
              " (point --assets at the assets folder)";
     return false;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/services/AssetFile.h"
 #include "platform/services/Audio.h"
 #include "platform/services/Resources.h"
 
@@ -76,7 +77,7 @@ const fs::path kOggDir = fs::path(TESSIT_SOURCE_DIR) / "tests" / "platform" / "o
 
 std::vector<unsigned char> Bytes(const fs::path& path) {
   std::vector<unsigned char> out;
-  EXPECT_TRUE(engine::ReadBytes(path.string(), &out)) << path;
+  EXPECT_EQ(engine::ReadAssetFile(path.string(), out), engine::AssetRead::Read) << path;
   return out;
 }
 
@@ -143,7 +144,7 @@ TEST_F(ClipLoadTest, RatesFrom8000To192000WithSamplesLoadAndOthersLogOneLineEach
                                              "text.ogg: not an Ogg Vorbis file",
                                              "cut.ogg: not an Ogg Vorbis file",
                                              "empty.ogg: not an Ogg Vorbis file",
-                                             "missing.ogg: missing or unreadable"};
+                                             "missing.ogg: missing"};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_NE(app.lines[i].find(expected[i]), std::string::npos) << app.lines[i];
   }

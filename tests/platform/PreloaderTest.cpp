@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/services/AssetFile.h"
 #include "platform/services/Audio.h"
 #include "platform/services/Preloader.h"
 #include "platform/services/Resources.h"
@@ -78,7 +79,8 @@ TEST_F(PreloaderTest, StepsOfNoTimeStillFinishAndTheRunGetsWhatWasDecoded) {
   ASSERT_NE(music, nullptr);
   EXPECT_EQ(music->name, "music");
   std::vector<unsigned char> bytes;
-  ASSERT_TRUE(engine::ReadBytes((dir_ / "sounds" / "music.ogg").string(), &bytes));
+  ASSERT_EQ(engine::ReadAssetFile((dir_ / "sounds" / "music.ogg").string(), bytes),
+            engine::AssetRead::Read);
   EXPECT_EQ(music->samples, engine::DecodeOgg(bytes)->samples);
   EXPECT_EQ(resources.LoadClip("sounds/broken.ogg"), nullptr);
   ASSERT_EQ(app_.lines.size(), 2U);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/services/AssetFile.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -57,7 +59,8 @@ bool Preloader::Advance() {
     std::vector<unsigned char> bytes;
     // A file that cannot be read or decoded is left to Resources, which reports it when the
     // run asks for it.
-    if (!ReadBytes((fs::path(resources_.assetsDir()) / rel).string(), &bytes) ||
+    if (ReadAssetFile((fs::path(resources_.assetsDir()) / rel).string(), bytes) !=
+            AssetRead::Read ||
         !sound_.Open(std::move(bytes))) {
       return true;
     }
