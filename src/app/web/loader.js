@@ -79,9 +79,11 @@
       document.body.appendChild(script);
     }).catch(failed);
   }
-  // The downloads start once the loading screen is on the screen, so nothing holds up its
-  // first paint.
-  requestAnimationFrame(function () { setTimeout(load, 0); });
+  // The downloads start once the loading screen is on the screen (a frame after its first),
+  // so nothing holds up its first paint.
+  requestAnimationFrame(function () {
+    requestAnimationFrame(function () { setTimeout(load, 0); });
+  });
 
   // Keeps every file for offline play; a new build's worker takes over at once, and its
   // page is the one the next visit opens. It starts after the first frame, when the page's
