@@ -6,40 +6,18 @@
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const test = require('node:test');
-const { chromium } = require('playwright-core');
-const { findPair } = require('./pathfinder');
+const lib = require('./lib');
 
 const pageFile = path.resolve(process.argv[2] || 'build/web/tessit.html');
 // A small phone at density 1: these tests are about storage, and frames come faster.
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+const PHONE = { ...lib.PHONE, deviceScaleFactor: 1 };
 
 let browser;
 
-test.before(async () => {
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run'],
-  });
-});
-
+test.before(async () => { browser = await lib.launch(); });
 test.after(async () => { if (browser) await browser.close(); });
 
-// Polls `read` until `ok` accepts what it gives; returns that. A slow machine only waits longer.
-async function waitFor(read, ok, what, timeout = 30000) {
-  const end = Date.now() + timeout;
-  let value = await read();
-  while (!ok(value)) {
-    if (Date.now() > end) {
-      throw new Error('timed out waiting for ' + what + ': ' + JSON.stringify(value).slice(0, 400));
-    }
-    await new Promise((done) => setTimeout(done, 50));
-    value = await read();
-  }
-  return value;
-}
-
-// One tab of the page.
+// One tab of the page, with what it wrote to the console.
 class Tab {
   constructor(page) {
     this.page = page;
@@ -53,14 +31,11 @@ class Tab {
     await this.started();
   }
 
-  async started() {
-    await this.page.waitForFunction(() => window.tessit && window.tessit.firstFrameMs !== null,
-      null, { timeout: 30000 });
-  }
-
-  async dump() { return JSON.parse(await this.page.evaluate(() => window.tessit.dump())); }
-
-  until(ok, what, timeout) { return waitFor(() => this.dump(), ok, what, timeout); }
+  started() { return lib.started(this.page); }
+  dump() { return lib.dumpOf(this.page); }
+  until(ok, what, timeout) { return lib.waitFor(this.page, ok, what, timeout); }
+  touchButtonUntil(name, ok, what) { return lib.touchButtonUntil(this.page, name, ok, what); }
+  winLevel() { return lib.winLevel(this.page); }
 
   async stored() {
     return this.page.evaluate(() => {
@@ -71,63 +46,6 @@ class Tab {
       }
       return out;
     });
-  }
-
-  // Touches go to the tab in front (see bringToFront in touchButton and winLevel).
-  async touchView(x, y) {
-    const p = await this.page.evaluate(([vx, vy]) => window.tessit.viewToPage(vx, vy), [x, y]);
-    await this.page.touchscreen.tap(p.x, p.y);
-  }
-
-  async touchButton(name) {
-    await this.page.bringToFront();
-    const d = await this.until((s) => s.buttons[name] !== undefined, name + ' shown');
-    await this.touchView(d.buttons[name][0], d.buttons[name][1]);
-  }
-
-  // Touches the button until the game shows it took the touch (a touch during a screen's
-  // entrance is not taken); returns that dump.
-  async touchButtonUntil(name, ok, what) {
-    for (let tries = 1; ; ++tries) {
-      await this.touchButton(name);
-      try {
-        return await this.until(ok, what, 3000);
-      } catch (err) {
-        if (tries === 5) throw err;
-      }
-    }
-  }
-
-  // Plays the level in play to its win panel, pair by pair; returns the win's dump.
-  async winLevel() {
-    await this.page.bringToFront();
-    await this.until((s) => s.state === 'Ingame' && s.allowButton, 'the level in play');
-    let stuck = 0;
-    for (let pairs = 0; pairs <= 60; ++pairs) {
-      let last = '';
-      const d = await this.until((s) => {
-        const now = JSON.stringify(s.board.centers);
-        const same = now === last;
-        last = now;
-        return s.panels.win || (same && s.allowButton && s.board.selected === null);
-      }, 'the board to settle');
-      if (d.panels.win || d.board.faces.flat().every((f) => f < 0)) break;
-      const pair = findPair(d.board.faces);
-      if (!pair) {
-        // A board without a linkable pair is reshuffled by the game itself.
-        assert.ok(++stuck < 200, 'no linkable pair for long');
-        await new Promise((done) => setTimeout(done, 50));
-        continue;
-      }
-      stuck = 0;
-      const [a, b] = pair;
-      await this.touchView(...d.board.centers[a[0]][a[1]]);
-      await this.until((s) => s.board.selected !== null, 'the first tile selected');
-      await this.touchView(...d.board.centers[b[0]][b[1]]);
-      await this.until((s) => s.panels.win || s.board.faces[a[0]][a[1]] !== d.board.faces[a[0]][a[1]],
-        'the pair to go');
-    }
-    return this.until((s) => s.panels.win && s.win.allowButton, 'the win panel');
   }
 }
 
