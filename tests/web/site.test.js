@@ -13,13 +13,12 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
-const { chromium } = require('playwright-core');
+const { PHONE, DEADLINE_MS, launch, started, waitFor, touchView, touchButton, sleep } =
+  require('./lib');
 const { findPair } = require('./pathfinder');
 
 const repo = path.resolve(__dirname, '..', '..');
 const built = path.resolve(process.argv[2] || 'build/web');
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
-  hasTouch: true };
 // A phone on a slow mobile network: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trips.
 const SLOW = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
   uploadThroughput: 750e3 / 8 };
@@ -33,14 +32,15 @@ let context;
 let page;
 const problems = [];  // console errors and uncaught page errors
 
-// Waits until `probe` (run in the test) gives something truthy; returns it.
-async function waitFor(probe, what, timeout = 30000) {
-  const end = Date.now() + timeout;
+// Waits until `probe` gives something truthy and returns it: for what the page shows before
+// the game runs (the loading screen) or beside it (the service worker, its caches).
+async function until(probe, what, timeoutMs = DEADLINE_MS) {
+  const end = Date.now() + timeoutMs;
   for (;;) {
     const got = await probe();
     if (got) return got;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-    await new Promise((r) => setTimeout(r, 50));
+    if (Date.now() > end) throw new Error(`waited ${timeoutMs} ms for ${what}`);
+    await sleep(50);
   }
 }
 
@@ -79,23 +79,6 @@ function switchTo(folder) {
 
 const buildOf = (p) => p.evaluate(() =>
   document.querySelector('meta[name="tessit-build"]').getAttribute('content'));
-const started = (p) => p.waitForFunction(() => window.tessit && window.tessit.firstFrameMs !== null,
-  null, { timeout: 60000 });
-const dump = async () => JSON.parse(await page.evaluate(() => window.tessit.dump()));
-
-async function until(ok, what, timeout = 20000) {
-  return waitFor(async () => { const d = await dump(); return ok(d) ? d : null; }, what, timeout);
-}
-
-async function touchView(x, y) {
-  const p = await page.evaluate(([vx, vy]) => window.tessit.viewToPage(vx, vy), [x, y]);
-  await page.touchscreen.tap(p.x, p.y);
-}
-
-async function touchButton(name) {
-  const d = await until((s) => s.buttons[name] !== undefined, name + ' shown');
-  await touchView(d.buttons[name][0], d.buttons[name][1]);
-}
 
 const tilesLeft = (d) => d.board.faces.flat().filter((f) => f >= 0).length;
 const storedProgress = () => page.evaluate(() => Object.fromEntries(Object.keys(localStorage)
@@ -108,11 +91,7 @@ test.before(async () => {
   served = path.join(work, 'served');
   fs.symlinkSync(path.join(work, 'first'), served);
   base = await serve(served);
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run'],
-  });
+  browser = await launch();
   context = await browser.newContext(PHONE);
   page = await context.newPage();
   page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
@@ -167,7 +146,7 @@ test('the service worker takes control and keeps every file of the build', async
     { timeout: 30000 });
   const build = await buildOf(page);
   // Everything the page loads is in this build's own cache once the worker is installed.
-  const kept = await waitFor(() => page.evaluate(async (b) => {
+  const kept = await until(() => page.evaluate(async (b) => {
     const name = (await caches.keys()).find((k) => k.startsWith('tessit-' + b + '-precache'));
     if (!name) return null;
     const urls = (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname);
@@ -184,25 +163,21 @@ test('with no network the page reloads to the home screen and a pair is played b
     await context.setOffline(true);
     await page.reload();
     await started(page);
-    await page.bringToFront();
-    await until((s) => s.panels.home, 'the home screen offline');
+    await waitFor(page, (s) => s.panels.home, 'the home screen offline');
     // The sound switch is stored progress too: the next build must still find it off.
-    await touchButton('StartGameScript/SoundClick');
-    await until((s) => s.prefs.sound === 0, 'the sound switched off');
-    await touchButton('StartGameScript/StartPlayGame');
-    await until((s) => s.panels.select && !s.panels.home, 'the level select');
-    await touchButton('SelectLevelScript/1');
-    let d = await until((s) => s.state === 'Ingame' && s.allowButton &&
-      s.board.selected === null, 'level 1 in play');
+    await touchButton(page, 'StartGameScript/SoundClick');
+    await waitFor(page, (s) => s.prefs.sound === 0, 'the sound switched off');
+    await touchButton(page, 'StartGameScript/StartPlayGame');
+    await waitFor(page, (s) => s.panels.select && !s.panels.home, 'the level select');
+    await touchButton(page, 'SelectLevelScript/1');
+    const d = await waitFor(page, (s) => s.state === 'Ingame' && s.allowButton &&
+      s.board.selected === null && findPair(s.board.faces) !== null, 'level 1 with a pair to play');
     const before = tilesLeft(d);
-    const pair = await waitFor(async () => {
-      d = await dump();
-      return d.allowButton ? findPair(d.board.faces) : null;
-    }, 'a linkable pair');
-    const [a, b] = pair;
-    await touchView(...d.board.centers[a[0]][a[1]]);
-    await touchView(...d.board.centers[b[0]][b[1]]);
-    await until((s) => tilesLeft(s) === before - 2, 'the pair removed');
+    const [a, b] = findPair(d.board.faces);
+    await touchView(page, ...d.board.centers[a[0]][a[1]]);
+    await waitFor(page, (s) => s.board.selected !== null, 'the first tile selected');
+    await touchView(page, ...d.board.centers[b[0]][b[1]]);
+    await waitFor(page, (s) => tilesLeft(s) === before - 2, 'the pair removed');
     await context.setOffline(false);
     assert.deepEqual(problems.filter((p) => !/ERR_INTERNET_DISCONNECTED/.test(p)), []);
   });
@@ -217,12 +192,12 @@ test('a new build served in its place opens on the next visit with the old progr
     const second = await buildOf(page);
     assert.notEqual(second, first);
     await started(page);
-    const d = await until((s) => s.panels.home, 'the home screen of the new build');
+    const d = await waitFor(page, (s) => s.panels.home, 'the home screen of the new build');
     assert.equal(d.prefs.sound, 0);
     const after = await storedProgress();
     for (const [key, value] of Object.entries(progress)) assert.equal(after[key], value, key);
     // The new build's worker takes over and the old build's cache goes.
-    await waitFor(() => page.evaluate(async (b) => {
+    await until(() => page.evaluate(async (b) => {
       const keys = await caches.keys();
       return keys.some((k) => k.startsWith('tessit-' + b[1])) &&
         !keys.some((k) => k.startsWith('tessit-' + b[0]));
@@ -240,13 +215,13 @@ test('on a slow network the loading screen shows the bytes arriving before the f
     cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
     await p.goto(base, { waitUntil: 'commit' });
     // Some bytes in, the program not yet started: the bar and its count are on the screen.
-    const shown = await waitFor(() => p.evaluate(() => {
+    const shown = await until(() => p.evaluate(() => {
       const bar = document.getElementById('loading-bar');
       const text = document.getElementById('loading-bytes');
       if (!bar || !text || !(parseFloat(bar.style.width) > 0)) return null;
       return { title: document.querySelector('#loading h1').textContent, text: text.textContent,
         width: parseFloat(bar.style.width), started: window.tessit.firstFrameMs !== null };
-    }), 'the loading bar to move', 60000);
+    }), 'the loading bar to move');
     assert.equal(shown.title, 'Tessit');
     assert.match(shown.text, /^\d+ of \d+ KB$/);
     assert.equal(shown.started, false);
