@@ -12,7 +12,6 @@
 #include "platform/backends/desktop/DesktopApp.h"
 #include "platform/backends/desktop/FilePrefs.h"
 #include "platform/backends/desktop/SdlBackend.h"
-#include "platform/backends/desktop/SdlPrefsFolder.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
 namespace {
@@ -34,7 +33,7 @@ Session::Parts DesktopParts(const Options& options, const engine::Backend& backe
   auto app = std::make_unique<engine::DesktopApp>(options.logFile, options.verbose);
   app->setOpener(backend.urlOpener());
   auto prefs = std::make_unique<engine::FilePrefs>(
-      options.prefsFile.empty() ? engine::FilePrefs::PathIn(engine::SdlPrefsFolder())
+      options.prefsFile.empty() ? engine::FilePrefs::PathIn(engine::FilePrefs::UserDataFolder())
                                 : options.prefsFile,
       app.get());
   prefs->Load();

@@ -1,5 +1,7 @@
 #include "app/GameConfig.h"
 
+#include "services/Settings.h"
+
 engine::RuntimeConfig GameConfig() {
   engine::RuntimeConfig config;
   config.title = "Tessit";
@@ -11,6 +13,7 @@ engine::RuntimeConfig GameConfig() {
   config.windowHeight = 852;
   config.targetFrameRate = 60;
   config.maxFrameTime = 1.0F / 3.0F;
+  config.prefsMerge = &Settings::MergeOf;
   return config;
 }
 

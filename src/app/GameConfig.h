@@ -1,5 +1,6 @@
 #pragma once
-// The game's facts for the engine: title, data folder, its portrait view and frame rate.
+// The game's facts for the engine: title, data folder, how its saves merge, its portrait view
+// and frame rate.
 #include "platform/core/RuntimeConfig.h"
 
 engine::RuntimeConfig GameConfig();

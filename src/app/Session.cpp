@@ -20,7 +20,10 @@ Session::Session(Parts parts)
 
 Session::~Session() = default;
 
-bool Session::Start(engine::Backend& backend) {
+engine::Runtime& Session::Prepare(engine::Backend& backend) {
+  if (runtime_) {
+    return *runtime_;
+  }
   engine::Runtime::Config config;
   config.seed = seed_;
   config.assetsDir = assetsDir_;
@@ -30,6 +33,11 @@ bool Session::Start(engine::Backend& backend) {
   config.ads = &ads_;
   config.host = &host_;
   runtime_ = std::make_unique<engine::Runtime>(config);
+  return *runtime_;
+}
+
+bool Session::Start(engine::Backend& backend) {
+  Prepare(backend);
   std::string why;
   if (!StartScene(backend, &why)) {
     app_->Error("tessit: " + why);
@@ -48,7 +56,11 @@ bool Session::StartScene(engine::Backend& backend, std::string* error) {
   if (!broken.empty()) {
     const std::string more =
         broken.size() > 1 ? " and " + std::to_string(broken.size() - 1) + " more" : "";
-    *error = "cannot decode the face picture " + assets + "/" + broken.front() + more +
+    // "cannot decode" or "cannot read: the reason".
+    const std::string failure = resources.FailureOf(broken.front());
+    const std::size_t colon = failure.find(':');
+    *error = failure.substr(0, colon) + " the face picture " + assets + "/" + broken.front() +
+             (colon == std::string::npos ? std::string() : failure.substr(colon)) + more +
              " (point --assets at the assets folder)";
     return false;
   }

@@ -7,15 +7,13 @@
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const test = require('node:test');
-const { setTimeout: sleep } = require('node:timers/promises');
-const { chromium } = require('playwright-core');
-const { findPair } = require('./pathfinder');
+const {
+  PHONE, launch, started, dumpOf, waitFor, framesPass, touchButton, touchButtonUntil, winLevel,
+  sleep,
+} = require('./lib');
 
 const page_file = path.resolve(process.argv[2] || 'build/web/tessit.html');
 const shots = process.argv[3] ? path.resolve(process.argv[3]) : null;
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-// How long a wait for a condition may take before it fails: long enough for a busy machine.
-const DEADLINE_MS = 30000;
 
 let browser;
 let context;
@@ -23,11 +21,7 @@ let page;
 const problems = [];  // console errors and uncaught page errors
 
 test.before(async () => {
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run'],
-  });
+  browser = await launch();
   context = await browser.newContext(PHONE);
   page = await context.newPage();
   page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
@@ -39,51 +33,11 @@ test.after(async () => { if (browser) await browser.close(); });
 // Opens the page in `p` and waits for the game's first frame.
 async function open(p) {
   await p.goto('file://' + page_file);
-  await p.waitForFunction(() => window.tessit && window.tessit.firstFrameMs !== null, null,
-    { timeout: DEADLINE_MS });
+  await started(p);
 }
 
-const dumpOf = async (p) => JSON.parse(await p.evaluate(() => window.tessit.dump()));
 const dump = () => dumpOf(page);
-
-// Waits until `ok(dump)` holds on page `p` (it may look past the dump, and may be async) and
-// returns that dump. Every test waits this way for what it checks, never for a fixed time; a
-// miss names what was awaited (`what`: text, or a function giving it) and shows the last dump.
-async function waitFor(p, ok, what, timeoutMs = DEADLINE_MS) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const d = await dumpOf(p);
-    if (await ok(d)) return d;
-    if (Date.now() > end) {
-      const told = typeof what === 'function' ? what() : what;
-      throw new Error(`waited ${timeoutMs} ms for ${told}; the last dump: ${JSON.stringify(d)}`);
-    }
-    await sleep(50);
-  }
-}
-
 const until = (ok, what, timeoutMs) => waitFor(page, ok, what, timeoutMs);
-
-// Waits until the game's own clock has run `frames` frames: a time measured in the game, which
-// a busy machine stretches in wall time but never cuts short.
-async function framesPass(p, frames, what) {
-  const start = (await dumpOf(p)).frame;
-  return waitFor(p, (d) => d.frame >= start + frames, `${frames} frames (${what})`);
-}
-
-// Touches a view point of `p`, brought to the front first: Chromium gives a page in the
-// background about one frame a second, which would stretch every animation a touch starts.
-async function touchView(p, x, y) {
-  await p.bringToFront();
-  const at = await p.evaluate(([vx, vy]) => window.tessit.viewToPage(vx, vy), [x, y]);
-  await p.touchscreen.tap(at.x, at.y);
-}
-
-// Touches the button the way a player would, once it is shown.
-async function touchButton(name, p = page) {
-  const d = await waitFor(p, (s) => s.buttons[name] !== undefined, name + ' shown');
-  await touchView(p, d.buttons[name][0], d.buttons[name][1]);
-}
 
 // With a screenshot folder: the page after the game has run `frames` more frames, so that what
 // a touch or a panel started has come to rest.
@@ -91,17 +45,6 @@ async function shot(name, frames) {
   if (!shots) return;
   await framesPass(page, frames, 'the screen to come to rest for ' + name);
   await page.screenshot({ path: path.join(shots, name), scale: 'css' });
-}
-
-// The board once every tile stands still and input is open.
-async function settledBoard() {
-  let last = '';
-  return until((d) => {
-    const now = JSON.stringify(d.board.centers);
-    const same = now === last;
-    last = now;
-    return same && d.allowButton && d.board.selected === null;
-  }, 'the board to settle');
 }
 
 test('the page loads with no console error and shows the home screen', async () => {
@@ -114,41 +57,18 @@ test('the page loads with no console error and shows the home screen', async () 
 });
 
 test('touching Play, then the level 1 cell, starts level 1', async () => {
-  await touchButton('StartGameScript/StartPlayGame');
+  await touchButton(page, 'StartGameScript/StartPlayGame');
   await until((s) => s.panels.select && !s.panels.home, 'the level select');
-  await touchButton('SelectLevelScript/1');
-  const d = await until((s) => s.state === 'Ingame' && s.allowButton, 'level 1 in play', 20000);
+  await touchButtonUntil(page, 'SelectLevelScript/1', (s) => s.state === 'Ingame', 'level 1');
+  const d = await until((s) => s.state === 'Ingame' && s.allowButton, 'level 1 in play');
   assert.equal(d.prefs.level, 1);
   assert.ok(d.timer.running);
 });
 
 test('level 1 is won by touching pairs the test finds itself', async () => {
-  let pairs = 0;
-  for (;;) {
-    const d = await settledBoard();
-    const left = d.board.faces.flat().filter((f) => f >= 0).length;
-    if (d.panels.win || left === 0) break;
-    const pair = findPair(d.board.faces);
-    if (!pair) {
-      // A board without a linkable pair is reshuffled by the game itself.
-      await until((s) => s.panels.win || findPair(s.board.faces) !== null,
-        'the game to reshuffle a board without a linkable pair');
-      continue;
-    }
-    const [a, b] = pair;
-    const ca = d.board.centers[a[0]][a[1]];
-    const cb = d.board.centers[b[0]][b[1]];
-    await touchView(page, ca[0], ca[1]);
-    await until((s) => s.board.selected !== null, 'the first tile selected');
+  const won = await winLevel(page, async (pairs) => {
     if (pairs === 3) await shot('web-play.png', 15);
-    await touchView(page, cb[0], cb[1]);
-    const done = await until((s) => s.board.faces[a[0]][a[1]] !== d.board.faces[a[0]][a[1]] ||
-      s.board.faces[b[0]][b[1]] !== d.board.faces[b[0]][b[1]] || s.panels.win, 'the pair to go');
-    ++pairs;
-    if (done.panels.win) break;
-    if (pairs > 60) throw new Error('more pairs than a board holds');
-  }
-  const won = await until((s) => s.panels.win && s.win.allowButton, 'the win panel');
+  });
   assert.ok(won.win.numberStar >= 1 && won.win.numberStar <= 3);
   assert.ok(won.prefs.maxlevel >= 2);
   await shot('web-win.png', 30);
@@ -157,16 +77,15 @@ test('level 1 is won by touching pairs the test finds itself', async () => {
 test('a reload keeps level 2 unlocked and the stars of level 1', async () => {
   const before = await dump();
   await page.reload();
-  await page.waitForFunction(() => window.tessit && window.tessit.firstFrameMs !== null, null,
-    { timeout: DEADLINE_MS });
+  await started(page);
   const after = await until((s) => s.panels.home, 'home after the reload');
   assert.equal(after.prefs.maxlevel, before.prefs.maxlevel);
   assert.equal(after.prefs.star1, before.prefs.star1);
   assert.ok(after.prefs.star1 >= 1);
-  await touchButton('StartGameScript/StartPlayGame');
+  await touchButton(page, 'StartGameScript/StartPlayGame');
   await until((s) => s.panels.select, 'the level select');
-  await touchButton('SelectLevelScript/2');
-  await until((s) => s.state === 'Ingame' && s.prefs.level === 2, 'level 2 started from its cell');
+  await touchButtonUntil(page, 'SelectLevelScript/2', (s) => s.state === 'Ingame' && s.prefs.level === 2,
+    'level 2 started from its cell');
 });
 
 test('the page hidden during play opens the pause panel and the clock does not jump', async () => {
@@ -193,7 +112,7 @@ test('the page hidden during play opens the pause panel and the clock does not j
   // Only the pause fade's first half ran on the game's clock, however long the page was away.
   assert.ok(Math.abs(back.timer.timer - before.timer.timer) < 1.0,
     `timer ${before.timer.timer} -> ${back.timer.timer}`);
-  await touchButton('PauseScript/UnPause');
+  await touchButton(page, 'PauseScript/UnPause');
   await until((s) => !s.panels.pause && s.timeScale === 1, 'play going on');
 });
 
@@ -214,7 +133,7 @@ test('a landscape screen shows the whole view, centred and as tall as the page',
   assert.deepEqual(await canvasSize(), [844 * 3, 390 * 3],
     'the canvas is drawn at the screen density');
   // Still played by touch: the pause button answers.
-  await touchButton('InGameScript/Pause');
+  await touchButton(page, 'InGameScript/Pause');
   await until((s) => s.panels.pause, 'the pause panel in landscape');
   assert.deepEqual(problems, []);
 });
@@ -245,12 +164,12 @@ test('a damaged entry starts from its default and a refused storage is logged on
   });
   // Sound off and on again, then on into play: each a write the storage refuses.
   for (const sound of [0, 1]) {
-    await touchButton('StartGameScript/SoundClick', p);
+    await touchButton(p, 'StartGameScript/SoundClick');
     await waitFor(p, (s) => s.prefs.sound === sound, 'the sound switched to ' + sound);
     // A button takes no tap until its bounce and rest are over: half a second of game time.
     await framesPass(p, 45, 'the sound button to take taps again');
   }
-  await touchButton('StartGameScript/ContinueClick', p);
+  await touchButton(p, 'StartGameScript/ContinueClick');
   await waitFor(p, (s) => s.state === 'Ingame', 'play started');
   const refused = lines.filter((l) => l.includes('cannot store progress'));
   assert.equal(refused.length, 1, lines.join('\n'));
@@ -274,19 +193,19 @@ test('home: sound starts with a touch, links open a new tab, exit stays on the h
     // A refused load may be asked for again by the new tab: count each address once.
     const addresses = () => [...new Set(opened)];
     const tabs = () => `${other.pages().length} tabs, addresses ${opened.join(' ') || 'none'}`;
-    await touchButton('StartGameScript/MoreClick', p);
+    await touchButton(p, 'StartGameScript/MoreClick');
     await waitFor(p, async () => (await audio()) === 'running', 'the sound to start');
     await waitFor(p, () => addresses().length >= 1 && other.pages().length >= 2,
       () => 'the first new tab: ' + tabs());
     // The new tab has put the game in the background; touchButton brings it back first.
-    await touchButton('StartGameScript/FbClick', p);
+    await touchButton(p, 'StartGameScript/FbClick');
     await waitFor(p, () => addresses().length >= 2 && other.pages().length >= 3,
       () => 'the second new tab: ' + tabs());
     assert.equal(addresses().length, 2, opened.join(' '));
     assert.match(addresses()[0], /^https:\/\/play\.google\.com\//);
     assert.match(addresses()[1], /^https:\/\/www\.facebook\.com\//);
     assert.equal(other.pages().length, 3, 'two new tabs beside the game');
-    await touchButton('StartGameScript/ExitClick', p);
+    await touchButton(p, 'StartGameScript/ExitClick');
     // A second on the game's clock: the button's bounce, its action and more.
     const after = await framesPass(p, 60, 'the game to go on after exit');
     assert.equal(after.state, 'Home');
