@@ -8,22 +8,12 @@
 //   node tests/web/measure-redraw.js [build/web/tessit.html] [seconds]
 'use strict';
 const path = require('node:path');
-const { chromium } = require('playwright-core');
+const { launch, started, dumpOf, waitFor, touchView, touchButtonUntil, sleep } = require('./lib');
 const { findPair } = require('./pathfinder');
 
 const game = 'file://' + path.resolve(process.argv[2] || 'build/web/tessit.html');
 const reference = 'file://' + path.resolve(__dirname, 'reference.html');
 const seconds = Number(process.argv[3] || 4);
-
-async function waitFor(page, check, what, timeout = 30000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-    await page.waitForTimeout(50);
-  }
-}
 
 // Frames a second over `seconds`, from a frame counter of the page; `during` runs meanwhile.
 async function rate(page, frames, during) {
@@ -33,7 +23,7 @@ async function rate(page, frames, during) {
   if (during) {
     await during(end);
   } else {
-    await page.waitForTimeout(seconds * 1000);
+    await sleep(seconds * 1000);
   }
   const b = await page.evaluate(frames);
   return Math.round(((b - a) * 1000 / (Date.now() - t0)) * 10) / 10;
@@ -54,59 +44,38 @@ const gameFrames = () => window.tessit.stats().frames;
 
 async function measureGame(browser, url, scale, throttle, cases) {
   const { context, page } = await open(browser, url, scale, throttle);
-  await page.waitForFunction(() => window.tessit && window.tessit.firstFrameMs !== null,
-    null, { timeout: 60000 });
-  const dump = async () => JSON.parse(await page.evaluate(() => window.tessit.dump()));
-  const touchView = async (x, y) => {
-    const p = await page.evaluate(([vx, vy]) => window.tessit.viewToPage(vx, vy), [x, y]);
-    await page.touchscreen.tap(p.x, p.y);
-  };
-  const touchButton = async (name) => {
-    const d = await waitFor(page, async () => { const s = await dump(); return s.buttons[name] && s; },
-      name);
-    await touchView(d.buttons[name][0], d.buttons[name][1]);
-  };
-  // A touch during a fade is blocked by its cover: touch again until the screen changes.
-  const touchUntil = async (name, shown) => {
-    for (let i = 0; i < 20; ++i) {
-      await touchButton(name);
-      try {
-        await waitFor(page, async () => shown(await dump()), name, 2000);
-        return;
-      } catch (e) { /* touched too early */ }
-    }
-    throw new Error(name + ' never answered');
-  };
-  await touchUntil('StartGameScript/StartPlayGame', (d) => d.panels.select);
-  await touchUntil('SelectLevelScript/1', (d) => d.panels.ingame);
-  await waitFor(page, async () => (await dump()).allowButton, 'level 1 in play', 60000);
-  await page.waitForTimeout(500);
+  await started(page);
+  await touchButtonUntil(page, 'StartGameScript/StartPlayGame', (d) => d.panels.select,
+    'the level select');
+  await touchButtonUntil(page, 'SelectLevelScript/1', (d) => d.panels.ingame, 'level 1');
+  await waitFor(page, (d) => d.allowButton, 'level 1 in play', 60000);
+  await sleep(500);
   const out = {};
   if (cases.includes('idle')) out.idle = await rate(page, gameFrames);
   if (cases.includes('selected')) {
-    const d = await dump();
+    const d = await dumpOf(page);
     const pair = findPair(d.board.faces);
     const at = d.board.centers[pair[0][0]][pair[0][1]];
-    await touchView(at[0], at[1]);
-    await waitFor(page, async () => (await dump()).board.selected !== null, 'a selected tile');
+    await touchView(page, at[0], at[1]);
+    await waitFor(page, (s) => s.board.selected !== null, 'a selected tile');
     out.selected = await rate(page, gameFrames);
-    await touchView(at[0], at[1]);  // let it go again
-    await waitFor(page, async () => (await dump()).board.selected === null, 'no selection');
+    await touchView(page, at[0], at[1]);  // let it go again
+    await waitFor(page, (s) => s.board.selected === null, 'no selection');
   }
   if (cases.includes('bursts')) {
     out.bursts = await rate(page, gameFrames, async (end) => {
       while (Date.now() < end) {
-        const d = await dump();
+        const d = await dumpOf(page);
         const pair = d.board && findPair(d.board.faces);
         if (!pair || d.panels.win) break;
         const [a, b] = pair;
-        await touchView(d.board.centers[a[0]][a[1]][0], d.board.centers[a[0]][a[1]][1]);
-        await waitFor(page, async () => (await dump()).board.selected !== null, 'a selection');
-        await touchView(d.board.centers[b[0]][b[1]][0], d.board.centers[b[0]][b[1]][1]);
-        await waitFor(page, async () => (await dump()).board.faces[a[0]][a[1]] === -1, 'a burst');
+        await touchView(page, ...d.board.centers[a[0]][a[1]]);
+        await waitFor(page, (s) => s.board.selected !== null, 'a selection');
+        await touchView(page, ...d.board.centers[b[0]][b[1]]);
+        await waitFor(page, (s) => s.board.faces[a[0]][a[1]] === -1, 'a burst');
       }
       const left = end - Date.now();
-      if (left > 0) await page.waitForTimeout(left);
+      if (left > 0) await sleep(left);
     });
   }
   out.webgl = (await page.evaluate(() => window.tessit.stats())).webgl;
@@ -123,10 +92,7 @@ async function measureReference(browser, scale, throttle) {
 }
 
 (async () => {
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run'] });
+  const browser = await launch();
   const runs = [
     { scale: 3, throttle: 1 }, { scale: 1, throttle: 1 }, { scale: 3, throttle: 4 },
     { scale: 1, throttle: 4 },
