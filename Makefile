@@ -79,6 +79,7 @@ web-serve: web
 # The page in Debian's Chromium, driven by Playwright in a phone-sized touch context.
 web-test: web deps-web-test
 	node tests/web/phone.test.js build/web/tessit.html
+	node tests/web/phone-terms.test.js build/web/tessit.html
 
 deps-play:
 	$(call install_missing,$(BUILD_PKGS))
