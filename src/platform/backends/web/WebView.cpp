@@ -91,9 +91,7 @@ class SoftwareView : public WebView {
 std::unique_ptr<WebView> WebView::MakeGl(Resources& resources, std::string* error) {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
-  // An opaque canvas makes the browser copy every frame back from the GPU to drop its alpha;
-  // the renderer leaves every pixel opaque anyway.
-  attrs.alpha = EM_TRUE;
+  attrs.alpha = EM_FALSE;
   attrs.depth = EM_FALSE;  // the renderer draws into a view framebuffer with its own depth
   attrs.stencil = EM_FALSE;
   attrs.antialias = EM_FALSE;
