@@ -2,12 +2,12 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-BUILD_PKGS := g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev fonts-dejavu-core \
+BUILD_PKGS := g++ cmake ninja-build pkg-config libsdl2-dev libx11-dev libstb-dev fonts-dejavu-core \
   libgles-dev libegl1 libegl-mesa0 libgl1-mesa-dri
 # The phone-browser build and its tests in a real browser (npm comes with Node or as its own
 # package, see deps-web-test).
 WEB_PKGS := cmake ninja-build libstb-dev fonts-dejavu-core emscripten chromium nodejs python3
-TEST_PKGS := $(BUILD_PKGS) libgtest-dev libgmock-dev $(WEB_PKGS)
+TEST_PKGS := $(BUILD_PKGS) libgtest-dev libgmock-dev xvfb $(WEB_PKGS)
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb
 # Where `make web-serve` listens; WEB_HOST=0.0.0.0 lets a phone on the same network in.
 WEB_HOST ?= 127.0.0.1
@@ -61,24 +61,27 @@ bench: deps-bench
 	./build/release/bench/tessit_bench
 	bench/idle_cpu.sh build/release/tessit
 
-# One self-contained page: build/web/tessit.html.
+# One self-contained page: build/web/tessit.html, and a copy in build/web/site/ to serve.
 web: deps-web
 	cmake --preset web
 	cmake --build --preset web -j $(JOBS)
 	@echo "Built build/web/tessit.html ($$(du -k build/web/tessit.html | cut -f1) KB)."
 	@echo "Open it in a browser (file://$(CURDIR)/build/web/tessit.html), or run 'make web-serve'."
 
+# Only the page's own folder is served, never the build's files.
 web-serve: web
-	@echo "Serving build/web on http://$(WEB_HOST):$(WEB_PORT)/tessit.html (Ctrl-C stops)."
+	@echo "Serving build/web/site on http://$(WEB_HOST):$(WEB_PORT)/tessit.html (Ctrl-C stops)."
 	@if [ "$(WEB_HOST)" = "127.0.0.1" ]; then \
 	  echo "For a phone on the same network: make web-serve WEB_HOST=0.0.0.0, then open"; \
 	  echo "http://<this machine's address>:$(WEB_PORT)/tessit.html on the phone."; \
 	fi
-	python3 -m http.server --bind $(WEB_HOST) --directory build/web $(WEB_PORT)
+	python3 -m http.server --bind $(WEB_HOST) --directory build/web/site $(WEB_PORT)
 
-# The page in Debian's Chromium, driven by Playwright in a phone-sized touch context.
+# The page in Debian's Chromium, driven by Playwright in a phone-sized touch context; then two
+# tabs on one storage; then what phones do to a page.
 web-test: web deps-web-test
 	node tests/web/phone.test.js build/web/tessit.html
+	node tests/web/storage.test.js build/web/tessit.html
 	node tests/web/phone-terms.test.js build/web/tessit.html
 
 deps-play:

@@ -2,9 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include "app/GameConfig.h"
+#include "level/TesselShader.h"
 
 int main(int argc, char** argv) {
   UseGameConfig();
+  RegisterTesselShader();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;

@@ -1,9 +1,9 @@
 #include "ads/DeploySettings.h"
 
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 #include "platform/core/Services.h"
+#include "platform/services/AssetFile.h"
 #include "platform/services/Resources.h"
 
 namespace {
@@ -22,18 +22,20 @@ std::string_view Trim(std::string_view s) {
 
 DeploySettings DeploySettings::Load(const std::string& path) {
   DeploySettings settings;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return settings;
+  std::vector<unsigned char> bytes;
+  if (engine::ReadAssetFile(path, bytes) == engine::AssetRead::Read) {
+    settings.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  settings.Parse(text.str());
   return settings;
 }
 
 DeploySettings DeploySettings::LoadFromAssets() {
-  return Load(engine::resources().assetsDir() + "/" + std::string(kFileName));
+  DeploySettings settings;
+  std::string text;
+  if (engine::resources().LoadText(kFileName, text)) {
+    settings.Parse(text);
+  }
+  return settings;
 }
 
 int DeploySettings::Parse(std::string_view text) {

@@ -21,9 +21,11 @@ struct DeploySettings {
 
   static constexpr std::string_view kFileName = "deploy.ini";
 
-  // Defaults overridden by the file's entries; the file may be missing.
+  // Defaults overridden by the file's entries; the file may be missing, and anything but a
+  // regular file of at most kMaxAssetBytes is not read (AssetFile.h).
   static DeploySettings Load(const std::string& path);
-  // The file of that name in the runtime's assets folder.
+  // The file of that name in the runtime's assets folder; a file that is there but is refused
+  // is named once in the log.
   static DeploySettings LoadFromAssets();
   // Applies one "key = value" text (the file's contents); returns the number of lines used.
   int Parse(std::string_view text);

@@ -109,7 +109,7 @@ bool FrameLoop::Step() {
   }
   const float dt = std::clamp(backend_.FrameTime(), 0.0F, engine::runtimeConfig().maxFrameTime);
   // The clock advances by the capped frame time: a long stall never jumps it.
-  runtime_.Frame(dt, runtime_.svc().time->realtimeSinceStartup() + dt);
+  runtime_.Frame(dt);
   backend_.Present();
   if (waitFrames_ > 0) {
     --waitFrames_;

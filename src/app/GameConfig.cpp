@@ -1,6 +1,6 @@
 #include "app/GameConfig.h"
 
-#include "level/TesselShader.h"
+#include "services/Settings.h"
 
 engine::RuntimeConfig GameConfig() {
   engine::RuntimeConfig config;
@@ -13,10 +13,8 @@ engine::RuntimeConfig GameConfig() {
   config.windowHeight = 852;
   config.targetFrameRate = 60;
   config.maxFrameTime = 1.0F / 3.0F;
+  config.prefsMerge = &Settings::MergeOf;
   return config;
 }
 
-void UseGameConfig() {
-  engine::SetRuntimeConfig(GameConfig());
-  RegisterTesselShader();
-}
+void UseGameConfig() { engine::SetRuntimeConfig(GameConfig()); }

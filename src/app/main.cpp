@@ -6,11 +6,13 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/GameConfig.h"
+#include "level/TesselShader.h"
 
 int main(int argc, char** argv) {
   // A closed pipe on standard output (a driving program that went away) must not kill the run.
   std::signal(SIGPIPE, SIG_IGN);
   UseGameConfig();
+  RegisterTesselShader();
   Options options;
   std::string error;
   switch (ParseCommandLine(argc, argv, options, error)) {

@@ -6,6 +6,7 @@
 #include "effects/BoomControl.h"
 #include "effects/TypeWater.h"
 #include "level/CuberCreater.h"
+#include "level/GameDefine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Services.h"
 #include "screens/MainObjControl.h"
@@ -411,7 +412,8 @@ void GamePlaying::CheckGameOver() {
   }
   isGameOver = true;
   const int stars = outcome.getStar ? outcome.getStar() : kFullRating;
-  const int level = Settings::GetLevel();
+  // The stars belong to the level played, whatever number the store holds.
+  const int level = GameDefine::PlayLevel(Settings::GetLevel());
   if (Settings::GetStar(level) < stars) {
     Settings::SetStar(stars, level);
   }

@@ -1,5 +1,6 @@
 #include "screens/SelectLevelScript.h"
 
+#include "level/GameDefine.h"
 #include "platform/core/SceneObject.h"
 #include "screens/AddSelectItem.h"
 #include "screens/ItemUnit.h"
@@ -11,7 +12,8 @@ void SelectLevelScript::Preload() {
 }
 
 void SelectLevelScript::ResetContentTable() {
-  const int max = Settings::GetMaxLevel();
+  // A stored "maxlevel" outside 1..100 opens the levels up to the nearest real one.
+  const int max = GameDefine::PlayLevel(Settings::GetMaxLevel());
   for (std::size_t i = 0; i < listUnit.size(); ++i) {
     ItemUnit* cell = listUnit[i];
     if (static_cast<int>(i) + 1 > max) {

@@ -53,8 +53,9 @@ void WinScript::GameWin(int starNumber) {
   MainAudio::main->PlaySound(TypeAudio::SoundWin);
   StartCoroutine(EffectControl::MoveAnchor(*rec, GameDefine::posCenter, kSlideSeconds,
                                            [this] { MidleMoveDown(); }));
-  const int max = Settings::GetMaxLevel();
-  if (Settings::GetLevel() == max && max <= kLastLevel - 1) {
+  // Stored levels outside 1..100 count as the level they play as.
+  const int max = GameDefine::PlayLevel(Settings::GetMaxLevel());
+  if (GameDefine::PlayLevel(Settings::GetLevel()) == max && max <= kLastLevel - 1) {
     Settings::SetMaxLevel(max + 1);
   }
 }

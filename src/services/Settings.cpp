@@ -35,6 +35,15 @@ int Settings::GetTypeMove() { return engine::prefs().GetInt("typemove", 0); }
 void Settings::SetTime(int value) { engine::prefs().SetInt("time", value); }
 int Settings::GetTime() { return engine::prefs().GetInt("time", 0); }
 
+engine::PrefsMerge Settings::MergeOf(std::string_view key) {
+  constexpr std::string_view kStar = "star";
+  bool progress = key == "maxlevel";
+  if (key.size() > kStar.size() && key.substr(0, kStar.size()) == kStar) {
+    progress = key.find_first_not_of("0123456789", kStar.size()) == std::string_view::npos;
+  }
+  return progress ? engine::PrefsMerge::Larger : engine::PrefsMerge::LastWriter;
+}
+
 std::string Settings::StarKey(int index) { return "star" + std::to_string(index); }
 
 void Settings::SetStar(int value, int index) { engine::prefs().SetInt(StarKey(index), value); }

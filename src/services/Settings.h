@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/RuntimeConfig.h"
+
 class Settings {
  public:
   static bool HasKey(std::string_view key);
@@ -24,4 +26,7 @@ class Settings {
   static int GetStar(int index);
   // "star" followed by the level number in plain decimal: star7, star100.
   static std::string StarKey(int index);
+  // How two games on one store combine their saves: "maxlevel" and the stars only move
+  // forward (the larger value), the switches and the current level are the last writer's.
+  static engine::PrefsMerge MergeOf(std::string_view key);
 };

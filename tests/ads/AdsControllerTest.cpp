@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -52,19 +53,40 @@ class AdsTestMode : public AdsFixture {
   AdsTestMode() : AdsFixture(engine::AdService::Mode::Test) {}
 };
 
-TEST_F(AdsFixture, RegistersItselfOnCreation) { EXPECT_EQ(AdsController::Instance, ads); }
+// The screens reach the controller through Instance: it is the live one from its creation on,
+// and no longer there once its scene has ended.
+TEST(AdsInstance, IsTheControllerOfTheRunningSceneAndGoesWithIt) {
+  {
+    engine::Runtime runtime{{}};
+    engine::SceneObject& obj = runtime.scene().CreateObject("Ads");
+    AdsController& ads = obj.AddComponent<AdsController>();
+    runtime.scene().FinishBuild(obj);
+    EXPECT_EQ(AdsController::Instance, &ads);
+  }
+  EXPECT_EQ(AdsController::Instance, nullptr);
+}
 
-TEST_F(AdsFixture, RequestCarriesTheFixedContents) {
-  const engine::AdRequest r = AdsController::createAdRequest();
-  EXPECT_EQ(r.testDevices(), std::vector<std::string>{"SIMULATOR"});
-  EXPECT_EQ(r.keywords(), std::vector<std::string>{"game"});
-  ASSERT_TRUE(r.birthday().has_value());
-  EXPECT_EQ(*r.birthday(), (engine::AdDate{1985, 1, 1}));
-  ASSERT_TRUE(r.childDirected().has_value());
-  EXPECT_FALSE(*r.childDirected());
-  ASSERT_EQ(r.extras().size(), 1U);
-  EXPECT_EQ(r.extras()[0].first, "color_bg");
-  EXPECT_EQ(r.extras()[0].second, "9B30FF");
+TEST_F(AdsFixture, EveryLoadReachesTheServiceWithTheGamesRequest) {
+  ads->RequestAds();
+  ads->RequestInterstitial("unit-a");
+  ads->PreloadRewardVideo();
+  ads->RequestRewardBasedVideo();
+  const std::array<const engine::AdUnit*, 3> units = {
+      ads->bannerView.get(), ads->interstitial.get(), ads->rewardBasedVideo.get()};
+  for (const engine::AdUnit* unit : units) {
+    SCOPED_TRACE(static_cast<int>(unit->kind()));
+    EXPECT_EQ(unit->loadCount(), 1);
+    const engine::AdRequest& r = unit->lastRequest();
+    EXPECT_EQ(r.testDevices(), std::vector<std::string>{"SIMULATOR"});
+    EXPECT_EQ(r.keywords(), std::vector<std::string>{"game"});
+    ASSERT_TRUE(r.birthday().has_value());
+    EXPECT_EQ(*r.birthday(), (engine::AdDate{1985, 1, 1}));
+    ASSERT_TRUE(r.childDirected().has_value());
+    EXPECT_FALSE(*r.childDirected());
+    ASSERT_EQ(r.extras().size(), 1U);
+    EXPECT_EQ(r.extras()[0].first, "color_bg");
+    EXPECT_EQ(r.extras()[0].second, "9B30FF");
+  }
 }
 
 TEST_F(AdsFixture, OfflineEveryLoadFailsOnceAFixedNumberOfFramesLater) {

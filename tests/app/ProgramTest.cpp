@@ -604,3 +604,215 @@ TEST_F(ProgramTest, SanitizerRunsSuppressTheSystemDbusLeakOfAWindowStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// --prefs naming someone else's file: the game plays on, says so once, and the file and its
+// folder stay as they were.
+TEST_F(ProgramTest, PrefsNamingAFileThatIsNotOursLeavesItByteIdentical) {
+  const fs::path picture = dir_ / "picture.png";
+  const std::vector<std::uint32_t> pixels(4 * 4, 0xFF336699U);
+  ASSERT_TRUE(engine::WritePng(picture.string(), 4, 4, pixels.data()));
+  const fs::path profile = dir_ / "profile";
+  std::ofstream(profile) << "# ~/.profile\nexport PATH=\"$HOME/bin:$PATH\"\numask 022\n";
+  const std::string script = Script("wait 2\ntap StartGameScript/SoundClick\nwait 30\nquit\n");
+  for (const fs::path& file : {profile, picture}) {
+    SCOPED_TRACE(file.string());
+    const std::string before = ReadFile(file);
+    const RunResult r = Run({"--headless", "--script", script, "--prefs", file.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_NE(r.err.find("prefs: " + file.string() + " is not a preference file"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("prefs:", r.err.find("prefs:") + 1), std::string::npos) << r.err;
+  }
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"picture.png", "profile", "script.txt", "stderr.txt"}));
+}
+
+// The shipped assets in a folder of the test's own, where one file is swapped for another.
+class AssetSwapTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    assets_ = dir_ / "assets";
+    fs::copy(TESSIT_ASSETS_DIR, assets_, fs::copy_options::recursive);
+    fs::create_directory(assets_ / "fonts");
+  }
+  RunResult Start() const {
+    return Run({"--headless", "--frames", "30", "--assets", assets_.string(), "--prefs", Prefs()});
+  }
+
+  fs::path assets_;
+};
+
+// A FIFO (which would hang the start) or /dev/zero (which would grow without end) in the place
+// of each kind of asset: refused with one line naming it; a face stops the start.
+TEST_F(AssetSwapTest, AFifoOrADeviceInPlaceOfAnAssetIsRefusedWithOneLine) {
+  struct Case {
+    const char* file;
+    int status;
+    std::string said;  // before the path
+  };
+  const std::vector<Case> cases = {
+      {"deploy.ini", 0, "resources: cannot read "},
+      {"ui/icon_home.png", 0, "resources: cannot read "},
+      {"sounds/music.wav", 0, "resources: sound "},
+      {"fonts/ui.ttf", 0, "text: cannot open the font "},
+      {"Images/face3.png", 1, "tessit: cannot read the face picture "},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = assets_ / c.file;
+    const fs::path away = file.string() + ".away";
+    std::error_code ec;
+    fs::rename(file, away, ec);
+    for (const bool fifo : {true, false}) {
+      SCOPED_TRACE(std::string(c.file) + (fifo ? " as a FIFO" : " as /dev/zero"));
+      if (fifo) {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+      } else {
+        fs::create_symlink("/dev/zero", file);
+      }
+      const RunResult r = Start();
+      // A start that hangs shows as -1, after the run's time limit.
+      EXPECT_EQ(r.status, c.status) << r.err;
+      EXPECT_NE(r.err.find(c.said + file.string() + ": not a regular file"), std::string::npos)
+          << r.err;
+      if (c.status == 0) {
+        std::size_t lines = 0;
+        for (std::size_t at = r.err.find(file.string()); at != std::string::npos;
+             at = r.err.find(file.string(), at + 1)) {
+          ++lines;
+        }
+        EXPECT_EQ(lines, 1U) << r.err;
+      }
+      fs::remove(file);
+    }
+    fs::rename(away, file, ec);
+  }
+}
+
+TEST_F(AssetSwapTest, ASymbolicLinkLoopAmongTheFacesStopsTheStartNamingIt) {
+  const fs::path loop = assets_ / "Images" / "face7.png";
+  fs::remove(loop);
+  fs::create_symlink("face7.png", loop);
+  const RunResult r = Start();
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("tessit: cannot read the face picture " + loop.string() + ": "),
+            std::string::npos)
+      << r.err;
+}
+
+// The window on a display of its own (Xvfb, skipped where it is not installed) and the x11
+// video driver, so that GL starts through GLX as on a desktop.
+class XvfbProgramTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    server_ = ::fork();
+    ASSERT_GE(server_, 0);
+    if (server_ == 0) {
+      ::close(fds[0]);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      const std::string fd = std::to_string(fds[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "720x1280x24", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    // The server writes its display number once it takes connections.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char ch = 0;
+    while (::poll(&p, 1, 20000) > 0 && ::read(fds[0], &ch, 1) == 1 && ch != '\n') {
+      number += ch;
+    }
+    ::close(fds[0]);
+    if (number.empty()) {
+      GTEST_SKIP() << "no Xvfb to start";
+    }
+    const char* display = std::getenv("DISPLAY");
+    savedDisplay_ = display != nullptr ? std::optional<std::string>(display) : std::nullopt;
+    ::setenv("DISPLAY", (":" + number).c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // SDL unloads Mesa and libX11 when it quits: what they keep can no longer be told from
+    // the program's own by the leak check, so it is off for these runs.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    savedAsan_ = asan != nullptr ? std::optional<std::string>(asan) : std::nullopt;
+    ::setenv("ASAN_OPTIONS", (savedAsan_.value_or("") + ":detect_leaks=0").c_str(), 1);
+  }
+  void TearDown() override {
+    const auto restore = [](const char* name, const std::optional<std::string>& value) {
+      if (value) {
+        ::setenv(name, value->c_str(), 1);
+      } else {
+        ::unsetenv(name);
+      }
+    };
+    if (server_ > 0) {
+      ::kill(server_, SIGTERM);
+      ::waitpid(server_, nullptr, 0);
+      restore("DISPLAY", savedDisplay_);
+      restore("ASAN_OPTIONS", savedAsan_);
+      ::unsetenv("SDL_VIDEODRIVER");
+      ::unsetenv("SDL_AUDIODRIVER");
+    }
+    ProgramTest::TearDown();
+  }
+
+  pid_t server_ = -1;
+  std::optional<std::string> savedDisplay_;
+  std::optional<std::string> savedAsan_;
+};
+
+// libGL is there but its Mesa driver is not (or is broken): no X error ends the game; every
+// renderer mode shows the game, GL modes after one line saying why it draws in software.
+TEST_F(XvfbProgramTest, ABrokenGlDriverFallsBackToTheSoftwareRendererInEveryMode) {
+  const fs::path empty = dir_ / "no-drivers";
+  fs::create_directory(empty);
+  const std::vector<std::pair<const char*, std::string>> broken = {
+      {"LIBGL_DRIVERS_PATH", empty.string()}, {"GALLIUM_DRIVER", "bogus"}};
+  for (const auto& [name, value] : broken) {
+    ::setenv(name, value.c_str(), 1);
+    for (const std::string renderer : {"", "gl", "software"}) {
+      SCOPED_TRACE(std::string(name) + ", renderer '" + renderer + "'");
+      const std::string shot = (dir_ / "window.png").string();
+      const fs::path log = dir_ / "log.txt";
+      fs::remove(log);
+      std::vector<std::string> args = {"--frames", "10",    "--screenshot", shot,
+                                       "--prefs",  Prefs(), "--log",        log.string()};
+      if (!renderer.empty()) {
+        args.insert(args.end(), {"--renderer", renderer});
+      }
+      const RunResult r = Run(args);
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err.find("X Error"), std::string::npos) << r.err;
+      const auto image = engine::DecodePng(shot);
+      ASSERT_NE(image, nullptr) << r.err;
+      const std::set<std::uint32_t> colours(image->pixels.begin(), image->pixels.end());
+      EXPECT_GT(colours.size(), 16U) << "the screenshot is blank";
+      const std::string said = ReadFile(log);
+      std::size_t lines = 0;
+      for (std::size_t at = said.find("renderer: "); at != std::string::npos;
+           at = said.find("renderer: ", at + 1)) {
+        ++lines;
+      }
+      EXPECT_EQ(lines, renderer == "software" ? 0U : 1U) << said;
+      if (renderer != "software") {
+        EXPECT_NE(said.find("drawing with the software renderer"), std::string::npos) << said;
+      }
+    }
+    ::unsetenv(name);
+  }
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "level/CuberCreater.h"
 #include "level/MatControl.h"
 #include "screens/InGameScript.h"
+#include "screens/ItemUnit.h"
 #include "screens/LostScript.h"
 #include "screens/PauseScript.h"
 #include "screens/SelectLevelScript.h"
@@ -241,6 +242,51 @@ TEST(TransitionRace, AStoredLevelOutOfRangePlaysAsTheNearestLevel) {
     EXPECT_EQ(prefs.GetInt("level"), k.playedAs + 1);
     EXPECT_EQ(prefs.GetInt("maxlevel"), k.stored);
     EXPECT_EQ(c.inGameScript->lvText->text(), "Level\n100");
+  }
+}
+
+// A stored "maxlevel" outside 1..100 opens the level select up to the nearest real level,
+// and a level won from it through Continue gets its stars under the level played; the stored
+// "maxlevel" only changes when the win moves progress forward.
+TEST(TransitionRace, AStoredLevelOutOfRangeIsNamedAndWonAsTheNearestLevel) {
+  struct Case {
+    int stored;
+    int playedAs;
+    int maxAfterWin;
+  };
+  for (const Case& k : {Case{-5, 1, 2}, Case{0, 1, 2}, Case{INT_MIN, 1, 2}, Case{101, 100, 101},
+                        Case{999999, 100, 999999}}) {
+    SCOPED_TRACE(k.stored);
+    engine::MemoryPrefs prefs;
+    prefs.SetInt("maxlevel", k.stored);
+    GameDriver game({.prefs = &prefs});
+    game.Frames(2);
+    game.TapAndSettle("StartGameScript/StartPlayGame");
+    const std::vector<ItemUnit*>& cells = GameDriver::canvas().selectLevelScript->listUnit;
+    ASSERT_EQ(cells.size(), 100U);
+    for (const ItemUnit* cell : cells) {
+      const bool open = cell->index <= k.playedAs;
+      EXPECT_EQ(cell->enabled(), open) << cell->index;
+      EXPECT_EQ(cell->lockObj->activeSelf(), !open) << cell->index;
+    }
+    game.Back();
+    game.Frames(GameDriver::kSettle);
+    ASSERT_EQ(MainState::state, MainState::State::Home);
+    game.TapAndSettle("StartGameScript/ContinueClick");
+    ASSERT_EQ(MainState::state, MainState::State::Ingame);
+    game.WaitForInput();
+    ASSERT_TRUE(ClearLevel(game));
+    const MainCanvas& c = GameDriver::canvas();
+    ASSERT_TRUE(game.FramesUntil([&] { return c.winScript->allowButton; }, 200));
+    EXPECT_GE(prefs.GetInt(Settings::StarKey(k.playedAs)), 1);
+    // No stars for a level that does not exist ("star-5", "star999999").
+    for (const auto& [key, value] : prefs.entries()) {
+      if (key.rfind("star", 0) == 0) {
+        const int level = std::stoi(key.substr(4));
+        EXPECT_TRUE(level >= 1 && level <= 100) << key;
+      }
+    }
+    EXPECT_EQ(prefs.GetInt("maxlevel"), k.maxAfterWin);
   }
 }
 

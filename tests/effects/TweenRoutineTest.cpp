@@ -43,12 +43,12 @@ TEST_F(TweenRoutine, WriteThenAdvanceStartsAtZeroAdvanceThenWriteOneFrameIn) {
   }
 }
 
-TEST_F(TweenRoutine, TheScaledClockStandsStillWhilePausedTheOthersRunOn) {
+TEST_F(TweenRoutine, TheScaledClockStandsStillWhilePausedTheUnscaledOneRunsOn) {
   Frames(1);
   engine::time().setTimeScale(0.0F);
   Frames(1);
   for (const engine::TweenClock clock :
-       {engine::TweenClock::Scaled, engine::TweenClock::Unscaled, engine::TweenClock::Real}) {
+       {engine::TweenClock::Scaled, engine::TweenClock::Unscaled}) {
     written.clear();
     endedAt = -1;
     Start(0.1F, clock, engine::TweenOrder::WriteThenAdvance);

@@ -184,11 +184,13 @@ TEST_F(GlRendererTest, AStillScreenIsNotDrawnAgainAndAChangeIs) {
   game().TapAndSettle("StartGameScript/StartPlayGame");
   EXPECT_TRUE(gl().Draw(game().scene()));
   EXPECT_TRUE(software().Draw(game().scene()));
-  // A label made again in place (same object, new text) counts as a change.
-  ASSERT_TRUE(UtilsAndroid::ShowToast("hello").ok);
-  EXPECT_TRUE(software().Draw(game().scene()));
-  ASSERT_TRUE(UtilsAndroid::ShowToast("hallo").ok);
-  EXPECT_TRUE(software().Draw(game().scene()));
+  // A label made again in place (same object, new text) counts as a change to both.
+  for (const char* text : {"hello", "hallo"}) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(UtilsAndroid::ShowToast(text).ok);
+    EXPECT_TRUE(gl().Draw(game().scene()));
+    EXPECT_TRUE(software().Draw(game().scene()));
+  }
 }
 
 }  // namespace

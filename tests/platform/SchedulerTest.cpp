@@ -114,12 +114,23 @@ TEST_F(SchedulerTest, FirstStepRunsInsideStartAndNextStepInTheNextFrame) {
   EXPECT_EQ(log, (std::vector<std::string>{"1:a start", "2:a step", "3:a step", "3:a end"}));
 }
 
-TEST_F(SchedulerTest, ScaledWaitEndsAfterExactlyTwelveFramesForPointTwoSeconds) {
-  probe->StartCoroutine(probe->Seconds(0.2F));
-  Frames(11);
-  EXPECT_EQ(log.back(), "1:wait");
-  Frames(1);
-  EXPECT_EQ(log.back(), "13:waited");
+// Summed frame times fall short of the wait by a rounding error (45 frames of 1/60 s add up to
+// less than 0.75 s): the wait still ends in the frame that completes it, not one frame later.
+TEST_F(SchedulerTest, ScaledWaitEndsInTheFrameWhoseTimeCompletesIt) {
+  struct Case {
+    float seconds;
+    int frames;
+  };
+  for (const Case c : {Case{0.2F, 12}, Case{0.75F, 45}}) {
+    SCOPED_TRACE(c.seconds);
+    log.clear();
+    const auto start = static_cast<int>(engine::time().frameCount());
+    probe->StartCoroutine(probe->Seconds(c.seconds));
+    Frames(c.frames - 1);
+    EXPECT_EQ(log.back(), std::to_string(start) + ":wait");
+    Frames(1);
+    EXPECT_EQ(log.back(), std::to_string(start + c.frames) + ":waited");
+  }
 }
 
 TEST_F(SchedulerTest, ZeroWaitStillLastsOneFrame) {

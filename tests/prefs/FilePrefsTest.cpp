@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "platform/backends/desktop/FilePrefs.h"
-#include "platform/backends/desktop/SdlPrefsFolder.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/App.h"
 #include "services/Settings.h"
@@ -95,6 +94,8 @@ TEST_F(FilePrefsTest, FlushWritesHeaderAndEntriesThatReloadUnchanged) {
 }
 
 TEST_F(FilePrefsTest, FailedWriteKeepsValuesDirtyAndLogsOnce) {
+  // A file where the folder should be: no folder can be made there.
+  std::ofstream(dir_ / "not-yet") << "in the way";
   const std::string missing = (dir_ / "not-yet" / "prefs.txt").string();
   engine::FilePrefs prefs(missing, &log_);
   prefs.SetInt("level", 3);
@@ -105,7 +106,7 @@ TEST_F(FilePrefsTest, FailedWriteKeepsValuesDirtyAndLogsOnce) {
   ASSERT_EQ(log_.lines.size(), 1U);
   EXPECT_NE(log_.lines[0].find("prefs: "), std::string::npos);
 
-  fs::create_directory(dir_ / "not-yet");
+  fs::remove(dir_ / "not-yet");
   prefs.Flush();
   EXPECT_FALSE(prefs.dirty());
   engine::FilePrefs again(missing, nullptr);
@@ -226,9 +227,9 @@ std::string PasswdHome() {
   return pw != nullptr ? pw->pw_dir : ".";
 }
 
-// Progress stored by earlier versions, at $XDG_DATA_HOME/tessit (absolute only) or else
-// ~/.local/share/tessit, is found where the desktop looks for it now.
-TEST_F(FilePrefsTest, StoredProgressIsFoundInTheUserDataFolderAsBefore) {
+// The desktop keeps progress in $XDG_DATA_HOME/tessit when XDG_DATA_HOME is an absolute path,
+// and in ~/.local/share/tessit otherwise; progress stored there is found.
+TEST_F(FilePrefsTest, StoredProgressIsFoundInXdgDataHomeWhenAbsoluteElseInLocalShare) {
   const std::string home = (dir_ / "home").string();
   const std::string xdg = (dir_ / "xdg").string();
   const std::string relative = "tessit-relative-data-home";
@@ -253,7 +254,7 @@ TEST_F(FilePrefsTest, StoredProgressIsFoundInTheUserDataFolderAsBefore) {
     fs::create_directories(c.folder);
     std::ofstream(c.folder + "/prefs.txt") << "tessit-prefs 1\nlevel=37\n";
 
-    const std::string folder = engine::SdlPrefsFolder();
+    const std::string folder = engine::FilePrefs::UserDataFolder();
     EXPECT_EQ(folder, c.folder);
     engine::FilePrefs prefs(engine::FilePrefs::PathIn(folder), &log_);
     prefs.Load();
@@ -271,7 +272,7 @@ TEST_F(FilePrefsTest, WithoutXdgDataHomeAnEmptyOrMissingHomeFallsBackOnThePasswd
     SCOPED_TRACE(home == nullptr ? "no HOME" : "empty HOME");
     const ScopedEnv homeEnv("HOME", home);
     // Only the folder's name: the passwd entry's home is the real one.
-    EXPECT_EQ(engine::SdlPrefsFolder(), PasswdHome() + "/.local/share/tessit");
+    EXPECT_EQ(engine::FilePrefs::UserDataFolder(), PasswdHome() + "/.local/share/tessit");
   }
 }
 
@@ -491,6 +492,165 @@ TEST_F(FilePrefsTest, TemporaryFilesOfEndedRunsAreRemovedAtLoad) {
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::exists(live));
   EXPECT_TRUE(fs::exists(other));
+}
+
+}  // namespace
+
+namespace {
+
+using Entries = std::map<std::string, int, std::less<>>;
+
+// Two games on one file: progress only moves forward, the switches and the current level are
+// the last writer's, and each game takes in the other's progress when it writes.
+TEST_F(FilePrefsTest, TwoGamesOnOneFileMergeTheirSaves) {
+  WriteRaw("tessit-prefs 1\nlevel=5\nmaxlevel=5\nsound=1\nstar1=2\n");
+  engine::FilePrefs a(path_, &log_);
+  engine::FilePrefs b(path_, &log_);
+  b.Load();
+  a.Load();
+  // A wins level 5.
+  a.SetInt("maxlevel", 6);
+  a.SetInt("star5", 3);
+  a.Flush();
+  // B, which never saw that, wins level 1 and turns the sound off.
+  b.SetInt("level", 1);
+  b.SetInt("star1", 3);
+  b.SetInt("sound", 0);
+  b.Flush();
+  EXPECT_EQ(ReadRaw(), "tessit-prefs 1\nlevel=1\nmaxlevel=6\nsound=0\nstar1=3\nstar5=3\n");
+  EXPECT_EQ(b.GetInt("maxlevel"), 6);
+  EXPECT_EQ(b.GetInt("star5"), 3);
+  // A plays level 2 with a worse result: its level is written, the better star stays, and
+  // the sound it never touched keeps B's switch.
+  a.SetInt("level", 2);
+  a.SetInt("star1", 1);
+  a.Flush();
+  EXPECT_EQ(ReadRaw(), "tessit-prefs 1\nlevel=2\nmaxlevel=6\nsound=0\nstar1=3\nstar5=3\n");
+  EXPECT_EQ(a.GetInt("star1"), 3);
+  EXPECT_EQ(a.GetInt("sound"), 1);  // what A plays with until it sets it
+  EXPECT_TRUE(log_.lines.empty()) << log_.lines[0];
+}
+
+// Two processes writing at once, each its own stars and a rising "maxlevel": every write goes
+// through the lock, so the file ends with all of both.
+TEST_F(FilePrefsTest, TwoProcessesWritingAtOnceLoseNothing) {
+  constexpr int kWrites = 200;
+  std::vector<pid_t> children;
+  for (int child = 0; child < 2; ++child) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      engine::FilePrefs prefs(path_, nullptr);
+      prefs.Load();
+      for (int i = 1; i <= kWrites; ++i) {
+        prefs.SetInt("star" + std::to_string(child * 1000 + i), 1 + i % 3);
+        prefs.SetInt("maxlevel", child * kWrites + i);
+        prefs.Flush();
+        if (prefs.flushFailed()) {
+          ::_exit(1);
+        }
+      }
+      ::_exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  engine::FilePrefs stored(path_, &log_);
+  stored.Load();
+  EXPECT_EQ(stored.GetInt("maxlevel"), 2 * kWrites);
+  for (int child = 0; child < 2; ++child) {
+    for (int i = 1; i <= kWrites; ++i) {
+      ASSERT_EQ(stored.GetInt("star" + std::to_string(child * 1000 + i)), 1 + i % 3)
+          << child << " " << i;
+    }
+  }
+  EXPECT_EQ(stored.entries().size(), 2U * kWrites + 1U);
+  EXPECT_TRUE(log_.lines.empty()) << log_.lines[0];
+}
+
+struct ForeignCase {
+  const char* name;
+  std::string bytes;
+  std::string said;  // in the one log line
+  bool readOnly = false;
+  Entries kept;  // the values played with
+};
+
+void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.name; }
+
+class ForeignFileTest : public FilePrefsTest, public ::testing::WithParamInterface<ForeignCase> {};
+
+// A file that is not the store's is read (or not) but never written: the game plays on and
+// says so once.
+TEST_P(ForeignFileTest, IsLeftByteIdentical) {
+  const ForeignCase& c = GetParam();
+  WriteRaw(c.bytes);
+  if (c.readOnly) {
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  {
+    engine::FilePrefs prefs(path_, &log_);
+    prefs.Load();
+    EXPECT_FALSE(prefs.saving());
+    EXPECT_EQ(prefs.entries(), c.kept);
+    engine::Runtime runtime(StoreConfig(prefs, log_));
+    Settings::SetMaxLevel(9);
+    runtime.Frame(1.0F / 60);
+    prefs.Flush();
+    EXPECT_TRUE(prefs.flushFailed());
+  }
+  EXPECT_EQ(ReadRaw(), c.bytes);
+  ASSERT_EQ(log_.lines.size(), 1U);
+  EXPECT_NE(log_.lines[0].find(path_ + " " + c.said), std::string::npos) << log_.lines[0];
+  // Nothing was made beside it: no lock, no temporary file.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// The start of a picture file: signature, header chunk, the start of its data.
+const std::string kPngBytes =
+    "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x04\0\0\0\x04\x08\x06\0\0\0\xa9\xf1\x9e~"
+    "\0\0\0\x15IDATx\x9c\x63\x60\xf8\xcf\xc0\xf0\x9f\x81\x81\xe1?\n"s;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignFileTest,
+    ::testing::Values(
+        ForeignCase{"ShellProfile",
+                    "# ~/.profile\nexport PATH=\"$HOME/bin:$PATH\"\nalias ll='ls -l'\n"
+                    "if [ -n \"$BASH\" ]; then . ~/.bashrc; fi\n",
+                    "is not a preference file",
+                    false,
+                    {}},
+        ForeignCase{"Picture", kPngBytes, "is not a preference file", false, {}},
+        ForeignCase{"LargerThanOneMiB",
+                    "tessit-prefs 1\nlevel=3\n" + std::string(std::size_t{1} << 20U, '#'),
+                    "is larger than 1 MiB",
+                    false,
+                    {}},
+        ForeignCase{
+            "ReadOnly", "tessit-prefs 1\nmaxlevel=40\n", "is read-only", true, {{"maxlevel", 40}}}),
+    [](const ::testing::TestParamInfo<ForeignCase>& info) { return info.param.name; });
+
+// The folder removed while the game runs is made again by the next write, with every value.
+TEST_F(FilePrefsTest, ARemovedFolderIsMadeAgainByTheNextWrite) {
+  const fs::path folder = dir_ / "data";
+  const std::string path = engine::FilePrefs::PathIn(folder.string());
+  engine::FilePrefs prefs(path, &log_);
+  prefs.Load();
+  prefs.SetInt("maxlevel", 3);
+  prefs.Flush();
+  fs::remove_all(folder);
+  prefs.SetInt("star3", 2);
+  prefs.Flush();
+  EXPECT_FALSE(prefs.flushFailed());
+  engine::FilePrefs stored(path, &log_);
+  stored.Load();
+  EXPECT_EQ(stored.entries(), (Entries{{"maxlevel", 3}, {"star3", 2}}));
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_TRUE(log_.lines.empty()) << log_.lines[0];
 }
 
 }  // namespace

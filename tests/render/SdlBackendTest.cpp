@@ -197,7 +197,6 @@ TEST(SdlAudioTest, MixesPlayingSourcesClampedIntoEveryChannel) {
     {
       engine::Runtime::Config config;
       config.audio = &audio;
-      config.audioDevice = true;
       engine::Runtime runtime(config);
       engine::SceneObject& obj = runtime.scene().CreateObject("speaker");
       auto& a = obj.AddComponent<engine::AudioSource>();

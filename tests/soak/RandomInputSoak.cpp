@@ -10,6 +10,7 @@
 
 #include "app/GameConfig.h"
 #include "e2e/RandomRun.h"
+#include "level/TesselShader.h"
 #include "scene/GameStatics.h"
 
 namespace {
@@ -34,9 +35,10 @@ TEST(RandomInputSoak, AMillionFramesOfRandomInputKeepEveryInvariant) {
 
 }  // namespace
 
-// The test programs' own start-up: the game's configuration and fresh statics.
+// The test programs' own start-up: the game's configuration and face shader, fresh statics.
 int main(int argc, char** argv) {
   UseGameConfig();
+  RegisterTesselShader();
   ResetGameStatics();
   testing::InitGoogleTest(&argc, argv);
   for (int i = 1; i + 1 < argc; i += 2) {

@@ -9,22 +9,16 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const test = require('node:test');
 const zlib = require('node:zlib');
-const { chromium } = require('playwright-core');
+const { DEADLINE_MS, PHONE, launch, started, waitFor, touchView, sleep } = require('./lib');
 const { findPair } = require('./pathfinder');
 
 const pageUrl = 'file://' + path.resolve(process.argv[2] || 'build/web/tessit.html');
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const DESKTOP = { viewport: { width: 1280, height: 720 } };
-const LAUNCH = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--no-first-run'];
 
 let browser;
 const contexts = [];  // closed after each test, passed or not
 
-test.before(async () => {
-  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: LAUNCH });
-});
+test.before(async () => { browser = await launch(); });
 
 test.afterEach(async () => {
   while (contexts.length > 0) await contexts.pop().close();
@@ -32,16 +26,16 @@ test.afterEach(async () => {
 
 test.after(async () => { if (browser) await browser.close(); });
 
-// Polls `get` until `ok` holds of its value; returns that value.
-async function waitFor(get, ok, what, timeout = 20000) {
-  const end = Date.now() + timeout;
+// Polls `get` (something other than the dump) until `ok` holds of its value; returns that value.
+async function poll(get, ok, what, timeoutMs = DEADLINE_MS) {
+  const end = Date.now() + timeoutMs;
   for (;;) {
     const value = await get();
     if (ok(value)) return value;
     if (Date.now() > end) {
-      throw new Error('timed out waiting for ' + what + ': ' + JSON.stringify(value).slice(0, 300));
+      throw new Error(`waited ${timeoutMs} ms for ${what}; the last value: ${JSON.stringify(value)}`);
     }
-    await new Promise((r) => setTimeout(r, 50));
+    await sleep(50);
   }
 }
 
@@ -55,21 +49,17 @@ async function openGame(options = PHONE, init = null, onBrowser = browser) {
   page.on('console', (m) => console.push(m.type() + ': ' + m.text()));
   page.on('pageerror', (e) => console.push('pageerror: ' + e));
   await page.goto(pageUrl);
-  await page.waitForFunction(() => window.tessit && window.tessit.firstFrameMs !== null, null,
-    { timeout: 30000 });
+  await started(page);
   await page.bringToFront();
   const dump = async () => JSON.parse(await page.evaluate(() => window.tessit.dump()));
   const stats = () => page.evaluate(() => window.tessit.stats());
-  const until = (ok, what, timeout) => waitFor(dump, ok, what, timeout);
-  const touchView = async (x, y) => {
-    const p = await page.evaluate(([vx, vy]) => window.tessit.viewToPage(vx, vy), [x, y]);
-    await page.touchscreen.tap(p.x, p.y);
-  };
-  // A button, once shown and no screen switch (which takes no taps) is under way.
+  const until = (ok, what, timeoutMs) => waitFor(page, ok, what, timeoutMs);
+  const touchAt = (x, y) => touchView(page, x, y);
+  // A button, once shown and no screen switch (which takes no touches) is under way.
   const touch = async (name) => {
-    await waitFor(stats, (s) => !s.switching, 'the screen switch to end');
+    await poll(stats, (s) => !s.switching, 'the screen switch to end');
     const d = await until((s) => s.buttons[name] !== undefined, name + ' shown');
-    await touchView(d.buttons[name][0], d.buttons[name][1]);
+    await touchAt(d.buttons[name][0], d.buttons[name][1]);
   };
   // Level 1 from the home screen, in play with input open.
   const playLevel1 = async () => {
@@ -79,7 +69,7 @@ async function openGame(options = PHONE, init = null, onBrowser = browser) {
     await touch('SelectLevelScript/1');
     return until((s) => s.state === 'Ingame' && s.allowButton && s.timer.running, 'level 1 in play');
   };
-  return { context, page, console, dump, stats, until, touchView, touch, playLevel1 };
+  return { context, page, console, dump, stats, until, touchView: touchAt, touch, playLevel1 };
 }
 
 const lose = (page) => page.evaluate(() => {
@@ -135,8 +125,7 @@ function colours(png) {
 test('a normal start and level log no console warning or error', async () => {
   // Composited on the GPU as on a phone: headless Chromium's own software compositing reads
   // every WebGL page's frames back and its driver says so on the console.
-  const gpu = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: [...LAUNCH, '--use-gl=angle', '--use-angle=swiftshader'] });
+  const gpu = await launch(['--use-gl=angle', '--use-angle=swiftshader']);
   try {
     const g = await openGame(PHONE, null, gpu);
     const d = await g.playLevel1();
@@ -162,15 +151,15 @@ test('a lost context pauses the level; restored, the GL objects are made again a
     const g = await openGame();
     await g.playLevel1();
     await lose(g.page);
-    await waitFor(g.stats, (s) => s.contextLost, 'the context lost');
+    await poll(g.stats, (s) => s.contextLost, 'the context lost');
     await g.page.evaluate(() => window.lostContext.restoreContext());
-    const s = await waitFor(g.stats, (v) => v.restores === 1 && !v.contextLost, 'the context back');
+    const s = await poll(g.stats, (v) => v.restores === 1 && !v.contextLost, 'the context back');
     assert.ok(s.webgl, 'still drawn with WebGL');
     const d = await g.until((v) => v.panels.pause && v.timeScale === 0, 'the game paused');
     assert.equal(d.state, 'Ingame');
     // Drawn again: the page shows the game, not one flat colour.
     const frames = (await g.stats()).frames;
-    await waitFor(g.stats, (v) => v.frames > frames + 5, 'frames after the restore');
+    await poll(g.stats, (v) => v.frames > frames + 5, 'frames after the restore');
     const shot = await g.page.screenshot({ scale: 'css' });
     assert.ok(colours(shot) > 50, 'the picture is back');
     // Played on: the pause panel answers.
@@ -184,7 +173,7 @@ test('a context that never comes back: the software renderer takes over on a 2-D
     const g = await openGame();
     await g.playLevel1();
     await lose(g.page);
-    await waitFor(g.stats, (s) => !s.webgl && !s.contextLost, 'the software renderer', 30000);
+    await poll(g.stats, (s) => !s.webgl && !s.contextLost, 'the software renderer', 30000);
     const d = await g.until((v) => v.panels.pause && v.timeScale === 0, 'the game paused');
     assert.equal(d.state, 'Ingame');
     const picture = () => g.page.evaluate(() => {
@@ -195,7 +184,7 @@ test('a context that never comes back: the software renderer takes over on a 2-D
       for (let i = 0; i < px.length; i += 4 * 97) seen.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
       return seen.size;
     });
-    await waitFor(picture, (n) => n > 50, 'the game drawn on the 2-D canvas');
+    await poll(picture, (n) => n > 50, 'the game drawn on the 2-D canvas');
     // The canvas below still takes the touches.
     await g.touch('PauseScript/UnPause');
     await g.until((v) => !v.panels.pause && v.timeScale === 1, 'play going on');
@@ -236,7 +225,7 @@ test('sound plays from buffers made once per clip; a cue that ends is no longer 
       const v = Module.pageAudio.voices[i];
       return v.node !== null && v.node.loop;
     }, music));
-    await waitFor(sounds, (s) => !s[cue].playing, 'the cue to end');
+    await poll(sounds, (s) => !s[cue].playing, 'the cue to end');
     const calls = await g.page.evaluate(() => window.audioCalls);
     // Back to the home screen and into the select again: the same cue, no new buffer for it.
     await g.touch('ListenBackButton/BackHome');
@@ -268,13 +257,13 @@ test('the screen is kept awake in play and let go on pause and at home', async (
   await g.until((s) => s.panels.home, 'home');
   assert.deepEqual(await calls(), [], 'not at home');
   await g.playLevel1();
-  await waitFor(calls, (c) => c.length === 1, 'the lock in play');
+  await poll(calls, (c) => c.length === 1, 'the lock in play');
   await g.touch('InGameScript/Pause');
   await g.until((s) => s.panels.pause, 'the pause panel');
-  await waitFor(calls, (c) => c.length === 2, 'the lock let go on pause');
+  await poll(calls, (c) => c.length === 2, 'the lock let go on pause');
   await g.touch('PauseScript/UnPause');
   const back = await g.until((s) => !s.panels.pause && s.timeScale === 1, 'play going on');
-  await waitFor(calls, (c) => c.length === 3, 'the lock again in play');
+  await poll(calls, (c) => c.length === 3, 'the lock again in play');
   // The pause button rests after its bounce, on the game's clock (stopped while paused).
   await g.until((s) => s.timer.timer > back.timer.timer + 0.7, 'the pause button at rest');
   await g.touch('InGameScript/Pause');
@@ -301,7 +290,7 @@ test('a phone\'s first touch asks for the whole screen, then portrait; a desktop
     const calls = (g) => g.page.evaluate(() => window.screenCalls);
     await phone.until((s) => s.panels.home, 'home');
     await phone.touchView(320, 1000);
-    await waitFor(() => calls(phone), (c) => c.length === 2, 'fullscreen, then portrait');
+    await poll(() => calls(phone), (c) => c.length === 2, 'fullscreen, then portrait');
     await phone.touchView(320, 1000);
     await phone.until((s) => s.frame > 0, 'a frame');
     assert.deepEqual(await calls(phone), ['fullscreen', 'lock portrait'], 'on the first touch only');
@@ -310,7 +299,7 @@ test('a phone\'s first touch asks for the whole screen, then portrait; a desktop
     const refused = await openGame(PHONE, `(${stub})(true)`, browser);
     await refused.until((s) => s.panels.home, 'home');
     await refused.touchView(320, 1000);
-    await waitFor(() => calls(refused), (c) => c.length === 1, 'fullscreen asked');
+    await poll(() => calls(refused), (c) => c.length === 1, 'fullscreen asked');
     assert.deepEqual(refused.console.filter((l) => !l.startsWith('log: ')), []);
 
     const desktop = await openGame(DESKTOP, stub, browser);
@@ -331,7 +320,7 @@ test('a sideways phone shows the upright card over the paused game until it turn
     await g.playLevel1();
     assert.equal(await card(), null);
     await g.page.setViewportSize({ width: 844, height: 390 });
-    await waitFor(g.stats, (s) => s.upright, 'the card');
+    await poll(g.stats, (s) => s.upright, 'the card');
     assert.match(await card(), /Turn your phone upright/);
     const d = await g.until((s) => s.panels.pause && s.timeScale === 0, 'the game paused');
     // The card takes the touches: the pause panel's buttons stay out of reach.
@@ -339,7 +328,7 @@ test('a sideways phone shows the upright card over the paused game until it turn
     await g.until((s) => s.frame > d.frame + 10, 'frames');
     assert.ok((await g.dump()).panels.pause, 'still paused under the card');
     await g.page.setViewportSize({ width: 390, height: 844 });
-    await waitFor(g.stats, (s) => !s.upright, 'the card gone');
+    await poll(g.stats, (s) => !s.upright, 'the card gone');
     assert.equal(await card(), null);
     await g.touch('PauseScript/UnPause');
     await g.until((s) => !s.panels.pause && s.timeScale === 1, 'play going on');

@@ -1,7 +1,7 @@
 # The phone-browser page: the program, its assets and the font in one HTML file.
-# The program's own pieces, all but the desktop's entry, its backend choice and its session.
+# The program's own pieces, all but the desktop's entry and its backend choice.
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
-list(FILTER WEB_APP_SOURCES EXCLUDE REGEX ".*/(main|Game|Session)\\.cpp$")
+list(FILTER WEB_APP_SOURCES EXCLUDE REGEX ".*/(main|Game)\\.cpp$")
 
 set(WEB_SHELL ${CMAKE_SOURCE_DIR}/src/app/web/shell.html)
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
@@ -27,3 +27,12 @@ target_link_options(tessit PRIVATE
   "SHELL:--embed-file ${TESSIT_ASSETS_DIR}/sounds@/assets/sounds"
   "SHELL:--embed-file ${TESSIT_ASSETS_DIR}/deploy.ini@/assets/deploy.ini"
   "SHELL:--embed-file ${WEB_FONT}@/assets/fonts/ui.ttf")
+
+# What `make web-serve` serves: the page in a folder of its own, apart from the build's files.
+set(WEB_SITE ${CMAKE_BINARY_DIR}/site)
+add_custom_command(OUTPUT ${WEB_SITE}/tessit.html
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SITE}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tessit> ${WEB_SITE}/tessit.html
+  DEPENDS tessit
+  VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/tessit.html)

@@ -10,17 +10,14 @@
 
 #include "app/FrameLoop.h"
 #include "app/GameConfig.h"
-#include "app/SceneStart.h"
 #include "app/ScriptSource.h"
+#include "app/Session.h"
+#include "level/TesselShader.h"
 #include "platform/backends/web/WebApp.h"
 #include "platform/backends/web/WebBackend.h"
 #include "platform/backends/web/WebPrefs.h"
-#include "platform/core/Runtime.h"
 #include "platform/core/RuntimeConfig.h"
-#include "platform/services/Ads.h"
 #include "platform/services/Audio.h"
-#include "platform/services/HostBridge.h"
-#include "scene/GameHooks.h"
 
 namespace {
 
@@ -39,38 +36,25 @@ EM_JS(void, tessit_page_started, (), {
 });
 // clang-format on
 
-// Everything a page's run owns, in the order it is built.
+// A page's run: its backend, its session and the frame loop, in the order they are built.
 class WebGame {
  public:
   WebGame()
-      : prefs_(engine::runtimeConfig().dataFolder, &app_),
-        ads_(AdConfig()),
-        backend_(tessit_page_wants_software() != 0 ? engine::RendererKind::Software
-                                                   : engine::RendererKind::Gl) {
-    prefs_.Load();
-  }
+      : backend_(tessit_page_wants_software() != 0 ? engine::RendererKind::Software
+                                                   : engine::RendererKind::Gl),
+        session_(PageParts()) {}
 
   bool Start() {
     std::string why;
     if (!backend_.Open(&why)) {
-      app_.Log("tessit: " + why);
+      session_.app().Error("tessit: " + why);
       return false;
     }
-    engine::Runtime::Config config;
-    config.seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
-    config.assetsDir = TESSIT_ASSETS_DIR;
-    config.prefs = &prefs_;
-    config.app = &app_;
-    config.audio = backend_.audio();
-    config.audioDevice = backend_.audio() != nullptr;
-    config.ads = &ads_;
-    config.host = &host_;
-    runtime_ = std::make_unique<engine::Runtime>(config);
-    if (!StartScene(backend_, *runtime_, ads_, host_, &hooks_, &why)) {
-      app_.Log("tessit: " + why);
+    if (!session_.Start(backend_)) {
       return false;
     }
-    loop_ = std::make_unique<FrameLoop>(backend_, *runtime_, hooks_, script_, FrameLoop::Limits{});
+    loop_ = std::make_unique<FrameLoop>(backend_, session_.runtime(), session_.hooks(), script_,
+                                        FrameLoop::Limits{});
     backend_.setHiddenHook([this] { RunWhileHidden(); });
     return true;
   }
@@ -84,7 +68,10 @@ class WebGame {
   }
 
   const std::string& Dump() { return loop_->driver().Dump(); }
-  [[nodiscard]] bool switching() const { return hooks_.switching && hooks_.switching(); }
+  [[nodiscard]] bool switching() const {
+    const GameHooks& hooks = session_.hooks();
+    return hooks.switching && hooks.switching();
+  }
   engine::WebBackend& backend() { return backend_; }
 
   // Frames, and the mean frame step (everything but drawing) and draw time in milliseconds.
@@ -97,12 +84,21 @@ class WebGame {
   }
 
  private:
-  static engine::AdService::Config AdConfig() {
-    engine::AdService::Config c;
-    c.mode = engine::AdService::Mode::Offline;
+  // The page's part of a session: the console log and new tabs, local storage, offline
+  // advertising, a new seed every visit.
+  static Session::Parts PageParts() {
+    Session::Parts parts;
+    auto app = std::make_unique<engine::WebApp>();
+    auto prefs = std::make_unique<engine::WebPrefs>(engine::runtimeConfig().dataFolder, app.get());
+    prefs->Load();
+    parts.app = std::move(app);
+    parts.prefs = std::move(prefs);
+    parts.ads.mode = engine::AdService::Mode::Offline;
     // A page has one thread: the advertising service answers on frames.
-    c.delivery = engine::AdService::Delivery::Frames;
-    return c;
+    parts.ads.delivery = engine::AdService::Delivery::Frames;
+    parts.seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
+    parts.assetsDir = TESSIT_ASSETS_DIR;
+    return parts;
   }
 
   void Timed() {
@@ -117,18 +113,14 @@ class WebGame {
   // pause opens (another screen, a level's entrance) the game stops at once, its clock with it.
   void RunWhileHidden() {
     loop_->Step();
-    for (int i = 1; i < kHiddenSteps && hooks_.switching && hooks_.switching(); ++i) {
+    const GameHooks& hooks = session_.hooks();
+    for (int i = 1; i < kHiddenSteps && hooks.switching && hooks.switching(); ++i) {
       loop_->Step();
     }
   }
 
-  engine::WebApp app_;
-  engine::WebPrefs prefs_;
-  engine::AdService ads_;
-  engine::HostBridge host_;
   engine::WebBackend backend_;
-  std::unique_ptr<engine::Runtime> runtime_;
-  GameHooks hooks_;
+  Session session_;
   ScriptSource script_;
   std::unique_ptr<FrameLoop> loop_;
   std::uint64_t frames_ = 0;
@@ -201,6 +193,7 @@ EMSCRIPTEN_KEEPALIVE const char* tessit_sounds() {
 
 int main() {
   UseGameConfig();
+  RegisterTesselShader();
   gGame = std::make_unique<WebGame>();
   if (!gGame->Start()) {
     return 1;

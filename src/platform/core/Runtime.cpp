@@ -29,6 +29,21 @@ class ConsoleApp : public App {
   std::mutex mutex_;
 };
 
+// Calls `hook` on every enabled component of `obj` that `takes` accepts (all when null), in
+// their order, components added meanwhile included; true when it called one.
+bool CallEnabled(SceneObject& obj, void (Component::*hook)(),
+                 bool (Component::*takes)() const = nullptr) {
+  bool called = false;
+  for (std::size_t i = 0; i < obj.components().size(); ++i) {
+    Component* c = obj.components()[i].get();
+    if ((takes == nullptr || (c->*takes)()) && c->isActiveAndEnabled()) {
+      called = true;
+      (c->*hook)();
+    }
+  }
+  return called;
+}
+
 }  // namespace
 
 Services& services() { return gServices; }
@@ -37,8 +52,7 @@ Runtime::Runtime(Config config)
     : time_(std::make_unique<Time>()),
       input_(std::make_unique<Input>()),
       random_(std::make_unique<Random>(config.seed)),
-      resources_(std::make_unique<Resources>(config.assetsDir)),
-      audioDevice_(config.audioDevice) {
+      resources_(std::make_unique<Resources>(config.assetsDir)) {
   if (config.prefs == nullptr) {
     ownPrefs_ = std::make_unique<MemoryPrefs>();
     config.prefs = ownPrefs_.get();
@@ -81,11 +95,10 @@ Runtime::~Runtime() {
   }
 }
 
-void Runtime::Frame(float unscaledDt, double realtime) {
+void Runtime::Frame(float unscaledDt) {
   ++frame_;
-  realtime_ = realtime >= 0.0 ? realtime : realtime_ + unscaledDt;
-  time_->BeginFrame(frame_, unscaledDt, realtime_);
-  scene_->scheduler().SetFrame(frame_);
+  time_->BeginFrame(frame_, unscaledDt);
+  scene_->scheduler().BeginFrame(frame_);
   if (frameStart_) {
     frameStart_();
   }
@@ -93,12 +106,12 @@ void Runtime::Frame(float unscaledDt, double realtime) {
   input_->BeginFrame();
   DispatchInput();
   scene_->RunFrameSteps();
-  scene_->scheduler().Advance(frame_, time_->deltaTime());
+  scene_->scheduler().Advance(time_->deltaTime());
   if (draw_) {
     draw_();
   }
-  if (!audioDevice_) {
-    services_.audio->AdvanceSilently(unscaledDt);
+  if (ownAudio_ != nullptr) {
+    ownAudio_->AdvanceSilently(unscaledDt);
   }
   if (services_.prefs->dirty()) {
     services_.prefs->Flush();
@@ -148,27 +161,9 @@ SceneObject* Runtime::HitWorld(Point2 screenPoint) {
   return best;
 }
 
-void Runtime::DeliverPress(SceneObject& obj) {
-  for (std::size_t i = 0; i < obj.components().size(); ++i) {
-    Component* c = obj.components()[i].get();
-    if (c->isActiveAndEnabled()) {
-      c->OnPress();
-    }
-  }
-}
-
 void Runtime::DeliverTap(SceneObject& element) {
   for (Transform* t = &element.transform(); t != nullptr; t = t->parent()) {
-    SceneObject& obj = t->gameObject();
-    bool handled = false;
-    for (std::size_t i = 0; i < obj.components().size(); ++i) {
-      Component* c = obj.components()[i].get();
-      if (c->TakesTaps() && c->isActiveAndEnabled()) {
-        handled = true;
-        c->OnTap();
-      }
-    }
-    if (handled) {
+    if (CallEnabled(t->gameObject(), &Component::OnTap, &Component::TakesTaps)) {
       return;
     }
   }
@@ -185,7 +180,7 @@ void Runtime::DispatchInput() {
         if (pressedUi_ == nullptr) {
           UpdateHover();
           if (SceneObject* obj = HitWorld(e.position)) {
-            DeliverPress(*obj);
+            CallEnabled(*obj, &Component::OnPress);
           }
         }
         break;
@@ -224,21 +219,11 @@ void Runtime::UpdateHover() {
     return;
   }
   if (hovered_ != nullptr && hovered_->activeInHierarchy()) {
-    for (std::size_t i = 0; i < hovered_->components().size(); ++i) {
-      Component* c = hovered_->components()[i].get();
-      if (c->isActiveAndEnabled()) {
-        c->OnPointerLeave();
-      }
-    }
+    CallEnabled(*hovered_, &Component::OnPointerLeave);
   }
   hovered_ = now;
   if (hovered_ != nullptr) {
-    for (std::size_t i = 0; i < hovered_->components().size(); ++i) {
-      Component* c = hovered_->components()[i].get();
-      if (c->isActiveAndEnabled()) {
-        c->OnPointerEnter();
-      }
-    }
+    CallEnabled(*hovered_, &Component::OnPointerEnter);
   }
 }
 

@@ -21,12 +21,12 @@ class Runtime {
   struct Config {
     std::uint64_t seed = 1;
     std::string assetsDir;
-    Prefs* prefs = nullptr;        // default: in-memory
-    App* app = nullptr;            // default: logs to stderr, opens nothing
-    AudioSystem* audio = nullptr;  // default: no device
+    Prefs* prefs = nullptr;  // default: in-memory
+    App* app = nullptr;      // default: logs to stderr, opens nothing
+    // A backend's mixer, which plays the sources; default: none, the sources run silently.
+    AudioSystem* audio = nullptr;
     AdService* ads = nullptr;
     HostBridge* host = nullptr;
-    bool audioDevice = false;  // true when a backend mixes the sources
   };
   explicit Runtime(Config config);
   ~Runtime();
@@ -42,9 +42,8 @@ class Runtime {
   // notifications are delivered there).
   void setFrameStartHook(std::function<void()> hook) { frameStart_ = std::move(hook); }
 
-  // Runs one frame that lasted `unscaledDt` seconds. `realtime` < 0: the clock advances by
-  // the frame time (headless).
-  void Frame(float unscaledDt, double realtime = -1.0);
+  // Runs one frame that lasted `unscaledDt` seconds; the real-time clock moves on by as much.
+  void Frame(float unscaledDt);
   [[nodiscard]] std::uint64_t frame() const { return frame_; }
   // True once a quit request has been carried out.
   [[nodiscard]] bool quitting() const { return quitting_; }
@@ -60,7 +59,6 @@ class Runtime {
  private:
   void DispatchInput();
   void UpdateHover();
-  void DeliverPress(SceneObject& obj);
   void DeliverTap(SceneObject& element);
 
   std::unique_ptr<Time> time_;
@@ -72,12 +70,10 @@ class Runtime {
   std::unique_ptr<AudioSystem> ownAudio_;
   Services services_;
   Services previous_;
-  bool audioDevice_ = false;
   std::unique_ptr<Scene> scene_;
   std::function<void()> draw_;
   std::function<void()> frameStart_;
   std::uint64_t frame_ = 0;
-  double realtime_ = 0.0;
   bool quitting_ = false;
   SceneObject* pressedUi_ = nullptr;
   SceneObject* hovered_ = nullptr;

@@ -12,22 +12,20 @@ class Time {
   [[nodiscard]] float timeScale() const { return pendingScale_; }
   // Takes effect from the next frame.
   void setTimeScale(float s) { pendingScale_ = s < 0.0F ? 0.0F : s; }
-  // Seconds since start; on the headless backend the frames run times the frame time.
+  // Seconds since start: the sum of the frame times so far.
   [[nodiscard]] double realtimeSinceStartup() const { return realtime_; }
   [[nodiscard]] std::uint64_t frameCount() const { return frame_; }
   [[nodiscard]] int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
   // Runtime side: starts frame `frame` that lasted `unscaledDt` seconds.
-  void BeginFrame(std::uint64_t frame, float unscaledDt, double realtime) {
+  void BeginFrame(std::uint64_t frame, float unscaledDt) {
     frame_ = frame;
     unscaledDeltaTime_ = unscaledDt;
     frameScale_ = pendingScale_;
     deltaTime_ = unscaledDt * frameScale_;
-    realtime_ = realtime;
+    realtime_ += unscaledDt;
   }
-  // Real clock updates between frames (the desktop backend).
-  void SetRealtime(double t) { realtime_ = t; }
 
  private:
   float deltaTime_ = 0.0F;

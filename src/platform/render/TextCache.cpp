@@ -82,7 +82,7 @@ void Stamp(const std::uint8_t* cov, int cw, int ch, int left, int top, std::uint
 
 TextCache::TextCache(std::string fontPath) : font_(fontPath), fontPath_(std::move(fontPath)) {
   if (!font_.ok()) {
-    Report("text: cannot open the font " + fontPath_);
+    Report("text: cannot open the font " + fontPath_ + ": " + font_.error());
     reported_ = true;
   }
 }

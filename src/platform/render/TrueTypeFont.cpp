@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstddef>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -20,6 +19,8 @@
 #elif defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
+
+#include "platform/services/AssetFile.h"
 
 namespace engine {
 
@@ -117,17 +118,16 @@ struct TrueTypeFont::Info {
 };
 
 TrueTypeFont::TrueTypeFont(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return;
-  }
-  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (data_.empty()) {
+  if (ReadAssetFile(path, data_, &error_) != AssetRead::Read) {
     return;
   }
   auto info = std::make_unique<Info>();
-  const int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
+  // Too short for a font's table directory: stb_truetype would read past the end.
+  constexpr std::size_t kMinFontBytes = 12;
+  const int offset =
+      data_.size() < kMinFontBytes ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
   if (offset < 0 || stbtt_InitFont(&info->font, data_.data(), offset) == 0) {
+    error_ = "not a TrueType font";
     return;
   }
   stbtt_GetFontVMetrics(&info->font, &info->ascent, &info->descent, &info->lineGap);

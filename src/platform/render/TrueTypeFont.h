@@ -19,13 +19,15 @@ struct GlyphRun {
 
 class TrueTypeFont {
  public:
-  // Reads and parses the file; `ok()` says whether that worked.
+  // Reads (as an asset file, see AssetFile.h) and parses the file; `ok()` says whether that
+  // worked, `error()` why not.
   explicit TrueTypeFont(const std::string& path);
   ~TrueTypeFont();
   TrueTypeFont(const TrueTypeFont&) = delete;
   TrueTypeFont& operator=(const TrueTypeFont&) = delete;
 
   [[nodiscard]] bool ok() const { return info_ != nullptr; }
+  [[nodiscard]] const std::string& error() const { return error_; }
 
   // Vertical metrics in whole pixels for an em of `pixelSize` pixels.
   [[nodiscard]] int Ascent(int pixelSize) const;
@@ -41,6 +43,7 @@ class TrueTypeFont {
   [[nodiscard]] float Scale(int pixelSize) const;
   std::vector<unsigned char> data_;
   std::unique_ptr<Info> info_;
+  std::string error_;
   std::vector<int> codepoints_;
   std::vector<std::uint8_t> glyph_;
 };

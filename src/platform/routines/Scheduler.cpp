@@ -165,11 +165,7 @@ void Scheduler::Step(std::uint32_t slot) {
   e.stepping = false;
   if (!e.alive) {
     // Stopped during its own step: the frame goes only now that the step has returned.
-    e.handle.destroy();
-    e.handle = {};
-    ++e.generation;
-    e.previousStopped = true;
-    freeSlots_.push_back(slot);
+    Retire(slot, true);
     return;
   }
   if (e.handle.done()) {
@@ -180,13 +176,9 @@ void Scheduler::Step(std::uint32_t slot) {
 void Scheduler::Finish(std::uint32_t slot) {
   Entry& e = slots_[slot];
   const RoutineHandle done{slot, e.generation};
-  e.handle.destroy();
-  e.handle = {};
+  Retire(slot, false);
   e.alive = false;
-  ++e.generation;
-  e.previousStopped = false;
   --aliveCount_;
-  freeSlots_.push_back(slot);
   dirty_ = true;
   WakeWaiters(done);
 }
@@ -201,13 +193,18 @@ void Scheduler::Kill(std::uint32_t slot) {
   --aliveCount_;
   dirty_ = true;
   if (!e.stepping) {
-    e.handle.destroy();
-    e.handle = {};
-    ++e.generation;
-    e.previousStopped = true;
-    freeSlots_.push_back(slot);
+    Retire(slot, true);
   }
   StopWaiters(stopped);
+}
+
+void Scheduler::Retire(std::uint32_t slot, bool stopped) {
+  Entry& e = slots_[slot];
+  e.handle.destroy();
+  e.handle = {};
+  ++e.generation;
+  e.previousStopped = stopped;
+  freeSlots_.push_back(slot);
 }
 
 void Scheduler::WakeWaiters(RoutineHandle done) {
@@ -257,8 +254,8 @@ void Scheduler::StopAll(const Component* owner) {
   }
 }
 
-void Scheduler::Advance(std::uint64_t frame, float scaledDt) {
-  frame_ = frame;
+void Scheduler::Advance(float scaledDt) {
+  const std::uint64_t frame = frame_;
   const std::size_t count = order_.size();
   for (std::size_t i = 0; i < count; ++i) {
     const RoutineHandle h = order_[i];

@@ -24,9 +24,10 @@ class Scheduler {
   [[nodiscard]] bool WasStopped(RoutineHandle handle) const;
   [[nodiscard]] std::size_t RunningCount() const;
 
-  // One routine pass of frame `frame` with the scaled frame time `scaledDt`.
-  void Advance(std::uint64_t frame, float scaledDt);
-  void SetFrame(std::uint64_t frame) { frame_ = frame; }
+  // Frame `frame` begins: routines started from now on are first advanced in the next one.
+  void BeginFrame(std::uint64_t frame) { frame_ = frame; }
+  // The frame's one routine pass, with the scaled frame time `scaledDt`.
+  void Advance(float scaledDt);
   // Destroys every routine (scene teardown).
   void Clear();
 
@@ -46,6 +47,8 @@ class Scheduler {
   void Step(std::uint32_t slot);
   void Finish(std::uint32_t slot);
   void Kill(std::uint32_t slot);
+  // Destroys the slot's routine frame and frees the slot; `stopped`: how the routine ended.
+  void Retire(std::uint32_t slot, bool stopped);
   void WakeWaiters(RoutineHandle done);
   void StopWaiters(RoutineHandle stopped);
   void Compact();

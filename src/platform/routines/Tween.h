@@ -3,7 +3,7 @@
 // is at most `duration` (and `going()` holds), `write(t)` with t the share of `duration`
 // passed (or `write(t, seconds)` with the time passed as well), then `done()` once it is over.
 //
-// The clock says which time passes (scaled game time, unscaled time, or the real-time clock);
+// The clock says which time passes (scaled game time, or unscaled time);
 // the order says whether a frame writes before adding its time (write then advance: the first
 // frame writes 0), after (advance then write: the first frame already shows one frame's
 // progress), or writes and then adds the time of the frame it wakes in (write then advance on
@@ -23,7 +23,7 @@
 
 namespace engine {
 
-enum class TweenClock : std::uint8_t { Scaled, Unscaled, Real };
+enum class TweenClock : std::uint8_t { Scaled, Unscaled };
 enum class TweenOrder : std::uint8_t {
   WriteThenAdvance,
   AdvanceThenWrite,
@@ -58,8 +58,6 @@ requires std::invocable<Write&, float> || std::invocable<Write&, float, float> R
 Tween(TweenTiming timing, Write write, Done done = {}, Going going = {}) {
   float own = 0.0F;
   float& elapsed = timing.elapsed != nullptr ? *timing.elapsed : own;
-  const float base = elapsed;
-  const double start = time().realtimeSinceStartup();
   const auto advance = [&] {
     switch (timing.clock) {
       case TweenClock::Scaled:
@@ -67,9 +65,6 @@ Tween(TweenTiming timing, Write write, Done done = {}, Going going = {}) {
         break;
       case TweenClock::Unscaled:
         elapsed += time().unscaledDeltaTime();
-        break;
-      case TweenClock::Real:
-        elapsed = base + static_cast<float>(time().realtimeSinceStartup() - start);
         break;
     }
   };

@@ -1,6 +1,7 @@
 #pragma once
 // Integer key-value preference store.
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,8 @@ namespace engine {
 
 class Prefs {
  public:
+  using Entries = std::map<std::string, int, std::less<>>;
+
   virtual ~Prefs() = default;
   [[nodiscard]] bool HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
@@ -20,20 +23,44 @@ class Prefs {
     auto it = values_.find(key);
     if (it == values_.end()) {
       values_.emplace(std::string(key), value);
-      dirty_ = true;
     } else if (it->second != value) {
       it->second = value;
-      dirty_ = true;
+    } else {
+      return;
+    }
+    dirty_ = true;
+    if (changed_.find(key) == changed_.end()) {
+      changed_.emplace(key);
     }
   }
-  [[nodiscard]] const std::map<std::string, int, std::less<>>& entries() const { return values_; }
+  [[nodiscard]] const Entries& entries() const { return values_; }
   [[nodiscard]] bool dirty() const { return dirty_; }
   // Makes every value written so far durable; a write is complete once this has returned.
-  virtual void Flush() { dirty_ = false; }
+  virtual void Flush() { Saved(); }
 
  protected:
-  std::map<std::string, int, std::less<>> values_;
+  // Combines what the store holds now (written meanwhile by another run, perhaps) with this
+  // run's values, by each key's PrefsMerge (RuntimeConfig): `stored` becomes what to write.
+  // This run takes in the other runs' progress and the keys it lacks; the keys it set itself
+  // keep its own values, the others keep what it has in play.
+  void Merge(Entries& stored);
+  // Everything set so far is stored.
+  void Saved() {
+    dirty_ = false;
+    changed_.clear();
+  }
+  // A fresh start from the store's contents.
+  void Clear() {
+    values_.clear();
+    changed_.clear();
+    dirty_ = false;
+  }
+
+  Entries values_;
   bool dirty_ = false;
+
+ private:
+  std::set<std::string, std::less<>> changed_;  // keys set since the last save
 };
 
 // Kept in memory only (tests).

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/core/Services.h"
+#include "platform/services/AssetFile.h"
 #include "platform/services/StbImage.h"
 
 namespace engine {
@@ -78,10 +78,23 @@ const std::vector<const Texture*>& Resources::LoadAll(std::string_view folder) {
   std::vector<std::string> names;
   std::error_code ec;
   const fs::path dir = fs::path(dir_) / folder;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".png") {
-      names.push_back(entry.path().filename().string());
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".png") {
+      continue;
     }
+    const std::string name = it->path().filename().string();
+    std::error_code typeEc;
+    const fs::file_type type = it->status(typeEc).type();
+    if (type == fs::file_type::not_found) {
+      continue;  // a link to nothing, or gone meanwhile
+    }
+    if (type != fs::file_type::regular) {
+      // A link loop, an entry that cannot be looked at, a FIFO: never read, but named.
+      const std::string rel = std::string(folder) + "/" + name;
+      Failed(rel, (dir / name).string(),
+             "cannot read: " + (typeEc ? typeEc.message() : std::string("not a regular file")));
+    }
+    names.push_back(name);
   }
   std::sort(names.begin(), names.end(),
             [](const std::string& x, const std::string& y) { return NaturalLess(x, y); });
@@ -99,6 +112,23 @@ const std::vector<const Texture*>& Resources::LoadAll(std::string_view folder) {
     list.push_back(t);
   }
   return folders_.emplace(std::string(folder), std::move(list)).first->second;
+}
+
+std::string Resources::FailureOf(std::string_view relPath) const {
+  auto it = failures_.find(relPath);
+  return it == failures_.end() ? std::string() : it->second;
+}
+
+const Texture* Resources::Failed(std::string_view relPath, const std::string& full,
+                                 std::string what) {
+  auto [it, fresh] = textures_.try_emplace(std::string(relPath));
+  if (fresh) {
+    const std::size_t colon = what.find(':');
+    Report("resources: " + what.substr(0, colon) + " " + full +
+           (colon == std::string::npos ? std::string() : what.substr(colon)));
+    failures_.insert_or_assign(std::string(relPath), std::move(what));
+  }
+  return it->second.get();
 }
 
 std::vector<std::string> Resources::Undecodable(std::string_view folder) const {
@@ -121,14 +151,12 @@ const Texture* Resources::LoadTexture(std::string_view relPath) {
     return found->second.get();
   }
   const std::string full = (fs::path(dir_) / relPath).string();
-  auto tex = DecodePng(full);
-  if (tex) {
-    tex->name = fs::path(relPath).stem().string();
-  } else {
-    std::error_code ec;
-    Report(std::string("resources: ") + (fs::exists(full, ec) ? "cannot decode " : "missing ") +
-           full);
+  std::string why;
+  auto tex = DecodePng(full, &why);
+  if (!tex) {
+    return Failed(relPath, full, why);
   }
+  tex->name = fs::path(relPath).stem().string();
   const Texture* out = tex.get();
   textures_.emplace(std::string(relPath), std::move(tex));
   return out;
@@ -152,6 +180,18 @@ const AudioClip* Resources::LoadClip(std::string_view relPath) {
   return out;
 }
 
+bool Resources::LoadText(std::string_view relPath, std::string& out) {
+  const std::string full = (fs::path(dir_) / relPath).string();
+  std::vector<unsigned char> bytes;
+  std::string why;
+  const AssetRead read = ReadAssetFile(full, bytes, &why);
+  if (read == AssetRead::Refused && refusedTexts_.emplace(relPath).second) {
+    Report("resources: cannot read " + full + ": " + why);
+  }
+  out.assign(bytes.begin(), bytes.end());
+  return read == AssetRead::Read;
+}
+
 const Texture* Resources::Add(std::unique_ptr<Texture> tex) {
   made_.push_back(std::move(tex));
   return made_.back().get();
@@ -166,13 +206,38 @@ std::string Resources::FontPath() const {
   return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 }
 
-std::unique_ptr<Texture> DecodePng(const std::string& path) {
+std::unique_ptr<Texture> DecodePng(const std::string& path, std::string* why) {
+  const auto fail = [why](std::string reason) {
+    if (why != nullptr) {
+      *why = std::move(reason);
+    }
+    return nullptr;
+  };
+  std::vector<unsigned char> bytes;
+  std::string reason;
+  switch (ReadAssetFile(path, bytes, &reason)) {
+    case AssetRead::Read:
+      break;
+    case AssetRead::Missing:
+      return fail("missing");
+    case AssetRead::Refused:
+      return fail("cannot read: " + reason);
+  }
   int w = 0;
   int h = 0;
   int n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  const int size = static_cast<int>(bytes.size());  // at most kMaxAssetBytes
+  if (stbi_info_from_memory(bytes.data(), size, &w, &h, &n) == 0) {
+    return fail("cannot decode");
+  }
+  if (w > Resources::kMaxPictureSide || h > Resources::kMaxPictureSide) {
+    return fail("cannot decode: " + std::to_string(w) + " x " + std::to_string(h) +
+                " is larger than " + std::to_string(Resources::kMaxPictureSide) + " x " +
+                std::to_string(Resources::kMaxPictureSide));
+  }
+  unsigned char* data = stbi_load_from_memory(bytes.data(), size, &w, &h, &n, 4);
   if (data == nullptr) {
-    return nullptr;
+    return fail("cannot decode");
   }
   auto tex = std::make_unique<Texture>();
   tex->width = w;
@@ -222,12 +287,14 @@ std::unique_ptr<AudioClip> DecodeWav(const std::string& path, std::string* why) 
     }
     return nullptr;
   };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return fail("missing or unreadable");
+  std::vector<unsigned char> bytes;
+  std::string reason;
+  if (ReadAssetFile(path, bytes, &reason) != AssetRead::Read) {
+    if (why != nullptr) {
+      *why = reason;
+    }
+    return nullptr;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
       std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     return fail("not a WAV file");

@@ -1,15 +1,15 @@
 #include "platform/backends/desktop/FilePrefs.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,44 +21,104 @@
 
 namespace engine {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 // The first line: the data folder's name, then the format's version.
 std::string Header() { return runtimeConfig().dataFolder + "-prefs 1"; }
 
-enum class ReadResult : std::uint8_t { Read, Missing, NotRegular, Failed };
+enum class ReadResult : std::uint8_t { Read, Missing, NotRegular, TooLarge, Failed };
 
-// Reads a regular file whole. It is opened without blocking, so a FIFO cannot stall the start,
-// and anything but a regular file is left unread.
-ReadResult ReadRegular(const std::string& path, std::string& out, int& err) {
+struct FileText {
+  std::string text;
+  bool readOnly = false;
+  int err = 0;
+};
+
+// Reads a regular file of at most kMaxFileSize bytes whole. It is opened without blocking, so
+// a FIFO cannot stall the start, and anything but a regular file is left unread.
+ReadResult ReadRegular(const std::string& path, FileText& out) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    err = errno;
-    return err == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    out.err = errno;
+    return out.err == ENOENT ? ReadResult::Missing : ReadResult::Failed;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return ReadResult::NotRegular;
   }
+  // Marked read-only by its owner (which holds for root too), or not ours to write.
+  out.readOnly =
+      (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+  ReadResult result = static_cast<std::uintmax_t>(st.st_size) > FilePrefs::kMaxFileSize
+                          ? ReadResult::TooLarge
+                          : ReadResult::Read;
   char buf[4096];
-  for (;;) {
+  while (result == ReadResult::Read) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
-      if (errno == EINTR) {
-        continue;
+      if (errno != EINTR) {
+        out.err = errno;
+        result = ReadResult::Failed;
       }
-      err = errno;
-      ::close(fd);
-      return ReadResult::Failed;
-    }
-    if (n == 0) {
+    } else if (n == 0) {
       break;
+    } else {
+      out.text.append(buf, static_cast<std::size_t>(n));
+      if (out.text.size() > FilePrefs::kMaxFileSize) {
+        result = ReadResult::TooLarge;  // it grew after the size was taken
+      }
     }
-    out.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  return ReadResult::Read;
+  return result;
+}
+
+struct Parsed {
+  bool header = false;
+  int kept = 0;
+  int dropped = 0;
+};
+
+// The readable entries of a file's text into `out` (a later line wins).
+Parsed ParseText(const std::string& text, Prefs::Entries& out) {
+  Parsed parsed;
+  std::size_t pos = 0;
+  bool first = true;
+  while (pos < text.size()) {
+    const std::size_t nl = text.find('\n', pos);
+    // Every line written ends with '\n': a last line without one was cut short.
+    const bool complete = nl != std::string::npos;
+    std::string_view line(text.data() + pos, (complete ? nl : text.size()) - pos);
+    pos = complete ? nl + 1 : text.size();
+    if (complete && !line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);  // a file passed through an editor that writes "\r\n"
+    }
+    if (first) {
+      first = false;
+      if (complete && line == Header()) {
+        parsed.header = true;
+        continue;
+      }
+    }
+    std::string_view key;
+    int value = 0;
+    if (complete && ParsePrefsEntry(line, key, value)) {
+      out.insert_or_assign(std::string(key), value);
+      ++parsed.kept;
+    } else if (!line.empty() || !complete) {
+      ++parsed.dropped;
+    }
+  }
+  return parsed;
+}
+
+// An empty file, or one with the header or at least one readable entry; anything else is
+// someone else's file.
+bool IsOurs(const std::string& text, const Parsed& parsed) {
+  return text.empty() || parsed.header || parsed.kept > 0;
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -77,35 +137,42 @@ bool WriteAll(int fd, const std::string& data) {
 }
 
 std::string Folder(const std::string& path) {
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const fs::path parent = fs::path(path).parent_path();
   return parent.empty() ? std::string(".") : parent.string();
 }
 
-// Follows symbolic links to the file they name (which need not exist yet); a relative link is
-// taken from its own folder. False, with the reason, when the chain cannot be followed.
-bool FollowLinks(const std::string& path, std::string& out, std::string& why) {
-  constexpr int kMaxLinks = 40;
-  std::string current = path;
-  for (int hop = 0; hop < kMaxLinks; ++hop) {
-    struct stat st {};
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-      out = current;
-      return true;
-    }
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink(current.c_str(), buf, sizeof buf - 1);
-    if (n <= 0) {
-      why = n < 0 ? std::strerror(errno) : "empty link";
-      return false;
-    }
-    std::string next(buf, static_cast<std::size_t>(n));
-    if (next[0] != '/') {
-      next = Folder(current) + "/" + next;
-    }
-    current = std::move(next);
+// Makes `folder` with its parents; the last one made is its owner's only.
+void MakeFolder(const std::string& folder) {
+  std::error_code ec;
+  if (fs::create_directories(folder, ec)) {
+    fs::permissions(folder, fs::perms::owner_all, ec);
   }
-  why = "too many levels of symbolic links";
-  return false;
+}
+
+// The file a write replaces: `path` itself, or the file its symbolic links lead to (which
+// need not exist yet). False, with the reason, when the links cannot be followed.
+bool FollowLinks(const std::string& path, std::string& out, std::string& why) {
+  std::error_code ec;
+  if (!fs::is_symlink(path, ec)) {
+    out = path;
+    return true;
+  }
+  fs::path target = fs::canonical(path, ec);
+  if (ec == std::errc::no_such_file_or_directory) {
+    // A link to a file not made yet.
+    ec.clear();
+    const fs::path link = fs::read_symlink(path, ec);
+    if (!ec) {
+      target =
+          fs::weakly_canonical(link.is_absolute() ? link : fs::path(path).parent_path() / link, ec);
+    }
+  }
+  if (ec) {
+    why = ec.message();
+    return false;
+  }
+  out = target.string();
+  return true;
 }
 
 // A key as it can be shown on one log line.
@@ -129,79 +196,59 @@ void FilePrefs::Report(const std::string& line) const {
   }
 }
 
-void FilePrefs::StopSaving(const std::string& why) {
+void FilePrefs::StopSaving(const std::string& why, bool keepValues) {
   saving_ = false;
-  values_.clear();
-  Report("prefs: " + why + "; playing on with the defaults, progress will not be saved");
+  if (!keepValues) {
+    Clear();
+  }
+  Report("prefs: " + why +
+         (keepValues ? "; progress will not be saved"
+                     : "; playing on with the defaults, progress will not be saved"));
 }
 
 void FilePrefs::Load() {
-  values_.clear();
-  dirty_ = false;
+  Clear();
   dropped_ = 0;
   saving_ = true;
   flushFailed_ = false;
+  failing_ = false;
   std::string why;
   if (!FollowLinks(path_, target_, why)) {
     target_ = path_;
     StopSaving("cannot follow " + path_ + ": " + why);
     return;
   }
-  std::string text;
-  int err = 0;
-  switch (ReadRegular(target_, text, err)) {
+  FileText file;
+  switch (ReadRegular(target_, file)) {
     case ReadResult::Missing:
       RemoveStaleTemporaries();
       return;
     case ReadResult::NotRegular:
       StopSaving(target_ + " is not a regular file");
       return;
+    case ReadResult::TooLarge:
+      StopSaving(target_ + " is larger than 1 MiB, not a preference file");
+      return;
     case ReadResult::Failed:
       // Only a missing file may start an empty store: this one may hold progress.
-      StopSaving("cannot read " + target_ + ": " + std::strerror(err));
+      StopSaving("cannot read " + target_ + ": " + std::strerror(file.err));
       return;
     case ReadResult::Read:
       break;
   }
-  RemoveStaleTemporaries();
-  Parse(text);
-}
-
-void FilePrefs::Parse(const std::string& text) {
-  bool header = false;
-  std::size_t pos = 0;
-  bool first = true;
-  while (pos < text.size()) {
-    const std::size_t nl = text.find('\n', pos);
-    // Every line written ends with '\n': a last line without one was cut short.
-    const bool complete = nl != std::string::npos;
-    std::string_view line(text.data() + pos, (complete ? nl : text.size()) - pos);
-    pos = complete ? nl + 1 : text.size();
-    if (complete && !line.empty() && line.back() == '\r') {
-      line.remove_suffix(1);  // a file passed through an editor that writes "\r\n"
-    }
-    if (first) {
-      first = false;
-      if (complete && line == Header()) {
-        header = true;
-        continue;
-      }
-    }
-    std::string_view key;
-    int value = 0;
-    if (complete && ParsePrefsEntry(line, key, value)) {
-      auto it = values_.find(key);
-      if (it == values_.end()) {
-        values_.emplace(std::string(key), value);
-      } else {
-        it->second = value;
-      }
-    } else if (!line.empty() || !complete) {
-      ++dropped_;
-    }
+  const Parsed parsed = ParseText(file.text, values_);
+  if (!IsOurs(file.text, parsed)) {
+    StopSaving(target_ + " is not a preference file (no header line, no readable entry)");
+    return;
   }
-  if (!header || dropped_ > 0) {
-    Report(std::string("prefs: ") + (header ? "" : "missing header, ") + "dropped " +
+  dropped_ = parsed.dropped;
+  if (file.readOnly) {
+    StopSaving(target_ + " is read-only", true);
+    return;
+  }
+  RemoveStaleTemporaries();
+  if (!parsed.header || dropped_ > 0) {
+    Report(std::string("prefs: ") + (parsed.header ? "" : "missing header, ") + "dropped " +
            std::to_string(dropped_) + " unreadable entries from " + target_);
     // Write the repaired file at the next flush.
     dirty_ = true;
@@ -209,45 +256,82 @@ void FilePrefs::Parse(const std::string& text) {
 }
 
 void FilePrefs::RemoveStaleTemporaries() const {
-  const std::string folder = Folder(target_);
-  const std::string prefix = std::filesystem::path(target_).filename().string() + ".tmp";
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) {
-    return;
-  }
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name(entry->d_name);
-    if (name.size() <= prefix.size() || name.size() > prefix.size() + 10 ||
-        name.compare(0, prefix.size(), prefix) != 0) {
+  const std::string prefix = fs::path(target_).filename().string() + ".tmp";
+  std::error_code ec;
+  for (fs::directory_iterator it(Folder(target_), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
       continue;
     }
-    long long pid = 0;
-    bool digits = true;
-    for (const char ch : name.substr(prefix.size())) {
-      digits = digits && ch >= '0' && ch <= '9';
-      pid = pid * 10 + (ch - '0');
-    }
-    if (!digits || pid <= 0 || pid > INT_MAX) {
+    int pid = 0;
+    const char* last = name.data() + name.size();
+    const auto [stop, err] = std::from_chars(name.data() + prefix.size(), last, pid);
+    if (err != std::errc() || stop != last || pid <= 0) {
       continue;
     }
     // Left by a run that has ended (a kill during a write); a live run may be writing its own.
-    const bool ended =
-        pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
-    const std::string full = folder + "/" + std::string(name);
-    struct stat st {};
-    if (ended && ::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      ::unlink(full.c_str());
+    const bool ended = pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+    std::error_code typeEc;
+    if (ended && it->symlink_status(typeEc).type() == fs::file_type::regular) {
+      fs::remove(it->path(), typeEc);
     }
   }
-  ::closedir(dir);
 }
 
 bool FilePrefs::WriteFile(std::string* error, std::string* skipped) {
+  // The folder may have been removed while the game runs.
+  MakeFolder(Folder(target_));
+  const std::string lockPath = target_ + ".lock";
+  const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (lock < 0) {
+    *error = "cannot create " + lockPath + ": " + std::strerror(errno);
+    return false;
+  }
+  // Another game on the same file writes one whole merge at a time, and so does this one.
+  while (::flock(lock, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      *error = "cannot lock " + lockPath + ": " + std::strerror(errno);
+      ::close(lock);
+      return false;
+    }
+  }
+  const bool written = WriteLocked(error, skipped);
+  ::close(lock);  // and with it the lock
+  return written;
+}
+
+bool FilePrefs::WriteLocked(std::string* error, std::string* skipped) {
+  Entries stored;
+  FileText file;
+  switch (ReadRegular(target_, file)) {
+    case ReadResult::Missing:
+      break;
+    case ReadResult::Read:
+      if (!IsOurs(file.text, ParseText(file.text, stored))) {
+        *error = target_ + " is no longer a preference file";
+        return false;
+      }
+      if (file.readOnly) {
+        *error = target_ + " is read-only";
+        return false;
+      }
+      break;
+    case ReadResult::NotRegular:
+      *error = target_ + " is not a regular file";
+      return false;
+    case ReadResult::TooLarge:
+      *error = target_ + " is larger than 1 MiB";
+      return false;
+    case ReadResult::Failed:
+      *error = "cannot read " + target_ + ": " + std::strerror(file.err);
+      return false;
+  }
+  Merge(stored);
   buffer_.clear();
   buffer_.append(Header());
   buffer_ += '\n';
   skipped->clear();
-  for (const auto& [key, value] : values_) {
+  for (const auto& [key, value] : stored) {
     // Keys the format cannot hold are left out, and named.
     if (!IsPrefsKey(key)) {
       *skipped += (skipped->empty() ? "'" : ", '") + Printable(key) + "'";
@@ -298,7 +382,7 @@ void FilePrefs::Flush() {
   }
   if (!saving_) {
     // Said once when the file was loaded; the values live on in memory.
-    dirty_ = false;
+    Saved();
     flushFailed_ = true;
     return;
   }
@@ -314,7 +398,7 @@ void FilePrefs::Flush() {
     return;
   }
   failing_ = false;
-  dirty_ = false;
+  Saved();
   // Such keys can never be written: no retry, but the flush failed, said once for each set.
   flushFailed_ = !skipped.empty();
   if (flushFailed_ && skipped != skippedReported_) {
@@ -325,7 +409,6 @@ void FilePrefs::Flush() {
 }
 
 std::string FilePrefs::UserDataFolder() {
-  namespace fs = std::filesystem;
   fs::path base;
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && xdg[0] == '/') {
@@ -342,9 +425,8 @@ std::string FilePrefs::UserDataFolder() {
 }
 
 std::string FilePrefs::PathIn(const std::string& folder) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return (std::filesystem::path(folder) / "prefs.txt").string();
+  MakeFolder(folder);
+  return (fs::path(folder) / "prefs.txt").string();
 }
 
 }  // namespace engine

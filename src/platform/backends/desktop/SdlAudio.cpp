@@ -1,6 +1,7 @@
 #include "platform/backends/desktop/SdlAudio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +13,46 @@ namespace {
 void AudioCallback(void* user, Uint8* stream, int len) {
   static_cast<SdlAudio*>(user)->Fill(stream, len);
 }
+
+// Without a sound card, libasound prints its own lines for every failed device probe on top of
+// the reason SDL hands back. While one probe runs its messages are dropped; the default
+// handler is back for everything after it. Only when SDL plays through ALSA, whose library is
+// then already loaded, so nothing is loaded here.
+class QuietAlsaProbe {
+ public:
+  QuietAlsaProbe() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver == nullptr || std::strcmp(driver, "alsa") != 0) {
+      return;
+    }
+    lib_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (lib_ != nullptr) {
+      set_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
+    }
+    if (set_ != nullptr) {
+      set_(Drop);
+    }
+  }
+  ~QuietAlsaProbe() {
+    if (set_ != nullptr) {
+      set_(nullptr);  // the library's default handler
+    }
+    if (lib_ != nullptr) {
+      dlclose(lib_);
+    }
+  }
+  QuietAlsaProbe(const QuietAlsaProbe&) = delete;
+  QuietAlsaProbe& operator=(const QuietAlsaProbe&) = delete;
+
+ private:
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static void Drop(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                   const char* /*format*/, ...) {}
+
+  void* lib_ = nullptr;
+  SetHandler set_ = nullptr;
+};
 
 }  // namespace
 
@@ -29,8 +70,12 @@ bool SdlAudio::Open(std::string* error) {
   want.callback = AudioCallback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(
-      nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  SDL_AudioDeviceID dev = 0;
+  {
+    const QuietAlsaProbe quiet;
+    dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                              SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  }
   if (dev == 0) {
     if (error != nullptr) {
       *error = SDL_GetError();

@@ -11,6 +11,7 @@
 
 #include "platform/backends/desktop/SdlAudio.h"
 #include "platform/backends/desktop/SdlOpenUrl.h"
+#include "platform/backends/desktop/SdlXErrorTrap.h"
 #include "platform/core/Input.h"
 #include "platform/core/RuntimeConfig.h"
 #include "platform/core/Services.h"
@@ -80,6 +81,11 @@ bool SdlBackend::Open(std::string* error) {
     return fail("cannot open the window");
   }
   if (wanted_ != RendererKind::Software) {
+    // Until the GL renderer has started (StartRenderer): a broken driver must not end the game.
+    glTrap_ = std::make_unique<SdlXErrorTrap>();
+    // The software renderer's line says why; the driver loader's own lines would only repeat it.
+    ::setenv("LIBGL_DEBUG", "quiet", 0);
+    ::setenv("EGL_LOG_LEVEL", "fatal", 0);
     std::string why;
     if (!OpenGlView(&why) && !FallBackToSoftware(why, error)) {
       Close();
@@ -133,13 +139,12 @@ bool SdlBackend::OpenSoftwareView(std::string* error) {
     }
     return false;
   };
+  // The window's surface in plain memory: no GL behind it either.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (window_ == nullptr && !CreateWindow(false)) {
     return fail("cannot open the window");
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
     return fail("cannot create a renderer");
   }
@@ -166,9 +171,14 @@ bool SdlBackend::OpenGlView(std::string* why) {
     *why = std::string("no GL context (no GL window: ") + SDL_GetError() + ")";
     return false;
   }
+  std::string xError;
+  if (GlFailed(&xError)) {
+    *why = "no GL context (" + xError + ")";
+    return false;
+  }
   glContext_ = SDL_GL_CreateContext(window_);
-  if (glContext_ == nullptr) {
-    *why = std::string("no GL context (") + SDL_GetError() + ")";
+  if (glContext_ == nullptr || GlFailed(&xError)) {
+    *why = "no GL context (" + (glContext_ == nullptr ? std::string(SDL_GetError()) : xError) + ")";
     return false;
   }
   // Frames are paced by the clock, not by the display.
@@ -179,12 +189,20 @@ bool SdlBackend::OpenGlView(std::string* why) {
     return false;
   }
   const bool onCpu = RasterisesOnCpu(*glApi_);
+  if (GlFailed(&xError)) {
+    *why = "no GL context (" + xError + ")";
+    return false;
+  }
   if (wanted_ == RendererKind::GpuOrSoftware && onCpu) {
     *why = "GL runs on the CPU here";
     return false;
   }
   wanted_ = RendererKind::Gl;
   return true;
+}
+
+bool SdlBackend::GlFailed(std::string* why) const {
+  return glTrap_ != nullptr && glTrap_->Caught(window_, why);
 }
 
 void SdlBackend::CloseGl() {
@@ -212,6 +230,7 @@ bool SdlBackend::FallBackToSoftware(const std::string& why, std::string* error) 
 void SdlBackend::Close() {
   software_.reset();
   CloseGl();
+  glTrap_.reset();
   audio_.reset();
   if (backdrop_ != nullptr) {
     SDL_DestroyTexture(backdrop_);
@@ -245,10 +264,14 @@ bool SdlBackend::StartRenderer(Resources& resources, std::string* error) {
   if (wanted_ == RendererKind::Gl && !gl_ && glApi_) {
     gl_ = std::make_unique<GlRenderer>(resources, *glApi_);
     std::string why;
-    if (!gl_->Init(&why) && !FallBackToSoftware("no GL context (" + why + ")", error)) {
+    const bool started = gl_->Init(&why) && !GlFailed(&why);
+    if (!started && !FallBackToSoftware("no GL context (" + why + ")", error)) {
+      glTrap_.reset();
       return false;
     }
   }
+  // GL has started or is given up: X errors from now on are Xlib's again.
+  glTrap_.reset();
   if (wanted_ == RendererKind::Software && !software_) {
     software_ = std::make_unique<SoftwareRenderer>(resources);
   }

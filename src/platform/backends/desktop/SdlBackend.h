@@ -3,7 +3,8 @@
 // letterboxed, mouse (and touch through the mouse emulation) and keys as input, focus and
 // minimise events, the audio device, the real clock and frame pacing. It draws with the GPU
 // renderer in an OpenGL ES 2.0 context, or with the software renderer whose frame it shows
-// through an SDL texture; a frame that shows nothing new is not presented again.
+// through SDL's software renderer (that path never touches GL, so it works where GL drivers
+// are missing or broken); a frame that shows nothing new is not presented again.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,14 +21,15 @@ namespace engine {
 
 class GlRenderer;
 class SdlAudio;
+class SdlXErrorTrap;
 class SoftwareRenderer;
 struct GlApi;
 struct Framebuffer;
 
 class SdlBackend : public Backend {
  public:
-  // Without a GL context (or with one that cannot draw the game) it falls back to the
-  // software renderer, saying so in one log line.
+  // Without a GL context (or with one that cannot draw the game, or when GL raises an X
+  // error while it starts) it falls back to the software renderer, saying so in one log line.
   explicit SdlBackend(RendererKind wanted = RendererKind::Software);
   ~SdlBackend() override;
 
@@ -77,7 +79,7 @@ class SdlBackend : public Backend {
   bool Compose(const Framebuffer& frame);
   [[nodiscard]] Point2 ToCanvas(int windowX, int windowY) const;
   void Close();
-  // The window without GL: an SDL renderer and the view texture.
+  // The window without GL: SDL's software renderer and the view texture.
   bool OpenSoftwareView(std::string* error);
   // A window with a GL ES 2.0 context; false (with the reason) when there is none.
   bool OpenGlView(std::string* why);
@@ -85,6 +87,8 @@ class SdlBackend : public Backend {
   void CloseGl();
   // Says why GL is not used, and switches to the software renderer on a new window.
   bool FallBackToSoftware(const std::string& why, std::string* error);
+  // Whether GL raised an X error so far (the reason in `why`).
+  [[nodiscard]] bool GlFailed(std::string* why) const;
 
   RendererKind wanted_;
   SDL_Window* window_ = nullptr;
@@ -97,8 +101,9 @@ class SdlBackend : public Backend {
   void* glContext_ = nullptr;  // SDL_GLContext
   std::unique_ptr<GlApi> glApi_;
   std::unique_ptr<GlRenderer> gl_;
-  bool refresh_ = true;   // the window needs the last frame shown again
-  std::string fallback_;  // why GL is not used, until said
+  std::unique_ptr<SdlXErrorTrap> glTrap_;  // while GL starts
+  bool refresh_ = true;                    // the window needs the last frame shown again
+  std::string fallback_;                   // why GL is not used, until said
   bool videoStarted_ = false;
   bool audioStarted_ = false;
   bool closed_ = false;
