@@ -20,7 +20,10 @@ Session::Session(Parts parts)
 
 Session::~Session() = default;
 
-bool Session::Start(engine::Backend& backend) {
+engine::Runtime& Session::Prepare(engine::Backend& backend) {
+  if (runtime_) {
+    return *runtime_;
+  }
   engine::Runtime::Config config;
   config.seed = seed_;
   config.assetsDir = assetsDir_;
@@ -30,6 +33,11 @@ bool Session::Start(engine::Backend& backend) {
   config.ads = &ads_;
   config.host = &host_;
   runtime_ = std::make_unique<engine::Runtime>(config);
+  return *runtime_;
+}
+
+bool Session::Start(engine::Backend& backend) {
+  Prepare(backend);
   std::string why;
   if (!StartScene(backend, &why)) {
     app_->Error("tessit: " + why);

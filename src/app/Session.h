@@ -33,7 +33,10 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Builds the runtime on the backend's audio device, checks the faces, starts the backend's
+  // Builds the runtime on the backend's audio device, once; Start does it when not done
+  // already. A page decodes its assets through the runtime's resources in between.
+  engine::Runtime& Prepare(engine::Backend& backend);
+  // Builds the runtime (Prepare), checks the faces, starts the backend's
   // renderer, attaches the advertising service and the host helper class and builds the main
   // scene. False when the start must stop: the reason is said as an error line ("tessit: ...").
   bool Start(engine::Backend& backend);

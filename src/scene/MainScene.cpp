@@ -97,11 +97,11 @@ struct Cue {
   const char* file;
 };
 constexpr Cue kCues[] = {
-    {TypeAudio::SoundTrue, "sounds/true.wav"},     {TypeAudio::SoundFalse, "sounds/false.wav"},
-    {TypeAudio::SoundChoice, "sounds/choice.wav"}, {TypeAudio::SoundFind, "sounds/find.wav"},
-    {TypeAudio::SoundRenew, "sounds/renew.wav"},   {TypeAudio::SoundClick, "sounds/click.wav"},
-    {TypeAudio::SoundWin, "sounds/win.wav"},       {TypeAudio::SoundLose, "sounds/lose.wav"},
-    {TypeAudio::SoundBG, "sounds/music.wav"},      {TypeAudio::SoundStar, "sounds/star.wav"},
+    {TypeAudio::SoundTrue, "sounds/true.ogg"},     {TypeAudio::SoundFalse, "sounds/false.ogg"},
+    {TypeAudio::SoundChoice, "sounds/choice.ogg"}, {TypeAudio::SoundFind, "sounds/find.ogg"},
+    {TypeAudio::SoundRenew, "sounds/renew.ogg"},   {TypeAudio::SoundClick, "sounds/click.ogg"},
+    {TypeAudio::SoundWin, "sounds/win.ogg"},       {TypeAudio::SoundLose, "sounds/lose.ogg"},
+    {TypeAudio::SoundBG, "sounds/music.ogg"},      {TypeAudio::SoundStar, "sounds/star.ogg"},
 };
 
 // ---- interface building helpers -----------------------------------------------------------

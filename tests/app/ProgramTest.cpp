@@ -661,7 +661,7 @@ TEST_F(AssetSwapTest, AFifoOrADeviceInPlaceOfAnAssetIsRefusedWithOneLine) {
   const std::vector<Case> cases = {
       {"deploy.ini", 0, "resources: cannot read "},
       {"ui/icon_home.png", 0, "resources: cannot read "},
-      {"sounds/music.wav", 0, "resources: sound "},
+      {"sounds/music.ogg", 0, "resources: sound "},
       {"fonts/ui.ttf", 0, "text: cannot open the font "},
       {"Images/face3.png", 1, "tessit: cannot read the face picture "},
   };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/services/AssetFile.h"
 #include "platform/services/Audio.h"
 #include "platform/services/Resources.h"
 
@@ -69,33 +71,14 @@ TEST(AudioSourceTest, ClipAtARateOutsideTheRangeStaysSilent) {
   }
 }
 
-// A 16-bit mono PCM file: `rate` as written in the header, `frames` samples of silence.
-void WriteWav(const fs::path& path, std::uint32_t rate, std::uint32_t frames) {
-  std::ofstream out(path, std::ios::binary);
-  const auto u32 = [&out](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-      out.put(static_cast<char>((v >> (8 * i)) & 0xFFU));
-    }
-  };
-  const auto u16 = [&out](std::uint32_t v) {
-    out.put(static_cast<char>(v & 0xFFU));
-    out.put(static_cast<char>((v >> 8) & 0xFFU));
-  };
-  out << "RIFF";
-  u32(36 + frames * 2);
-  out << "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out << "data";
-  u32(frames * 2);
-  for (std::uint32_t i = 0; i < frames; ++i) {
-    u16(0);
-  }
+// Small Ogg Vorbis files made with oggenc: silence written at the rates their names give, and a
+// stereo tone whose right channel is the left one negated.
+const fs::path kOggDir = fs::path(TESSIT_SOURCE_DIR) / "tests" / "platform" / "ogg";
+
+std::vector<unsigned char> Bytes(const fs::path& path) {
+  std::vector<unsigned char> out;
+  EXPECT_EQ(engine::ReadAssetFile(path.string(), out), engine::AssetRead::Read) << path;
+  return out;
 }
 
 class RecordingApp : public engine::App {
@@ -123,17 +106,20 @@ class ClipLoadTest : public ::testing::Test {
 TEST_F(ClipLoadTest, RatesFrom8000To192000WithSamplesLoadAndOthersLogOneLineEach) {
   struct Case {
     const char* file;
-    std::uint32_t rate;
-    std::uint32_t frames;
-    bool loads;
+    int rate;  // 0: refused
   };
   const std::vector<Case> cases = {
-      {"low.wav", 7999, 10, false},         {"lowest.wav", 8000, 10, true},
-      {"highest.wav", 192000, 2, true},     {"high.wav", 192001, 10, false},
-      {"huge.wav", 2147483648U, 10, false}, {"empty.wav", 44100, 0, false}};
-  for (const Case& c : cases) {
-    WriteWav(dir_ / "sounds" / c.file, c.rate, c.frames);
+      {"rate7999.ogg", 0},   {"rate8000.ogg", 8000}, {"rate192000.ogg", 192000},
+      {"rate192001.ogg", 0}, {"text.ogg", 0},        {"cut.ogg", 0},
+      {"empty.ogg", 0}};
+  for (const char* name : {"rate7999.ogg", "rate8000.ogg", "rate192000.ogg", "rate192001.ogg"}) {
+    fs::copy_file(kOggDir / name, dir_ / "sounds" / name);
   }
+  std::ofstream(dir_ / "sounds" / "text.ogg") << "not a sound at all";
+  const std::vector<unsigned char> whole = Bytes(kOggDir / "rate8000.ogg");
+  std::ofstream(dir_ / "sounds" / "cut.ogg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(whole.data()), 100);
+  std::ofstream(dir_ / "sounds" / "empty.ogg").flush();
   RecordingApp app;
   engine::Runtime::Config config;
   config.assetsDir = dir_.string();
@@ -143,21 +129,56 @@ TEST_F(ClipLoadTest, RatesFrom8000To192000WithSamplesLoadAndOthersLogOneLineEach
   for (int pass = 0; pass < 2; ++pass) {
     for (const Case& c : cases) {
       const engine::AudioClip* clip = resources.LoadClip(std::string("sounds/") + c.file);
-      EXPECT_EQ(clip != nullptr, c.loads) << c.file;
+      EXPECT_EQ(clip != nullptr, c.rate != 0) << c.file;
       if (clip != nullptr) {
-        EXPECT_EQ(clip->sampleRate, static_cast<int>(c.rate));
+        EXPECT_EQ(clip->sampleRate, c.rate);
         EXPECT_TRUE(clip->playable());
       }
     }
-    EXPECT_EQ(resources.LoadClip("sounds/missing.wav"), nullptr);
+    EXPECT_EQ(resources.LoadClip("sounds/missing.ogg"), nullptr);
   }
-  // One line for each of the four refused files and the missing one, on the first load only.
-  ASSERT_EQ(app.lines.size(), 5U);
-  EXPECT_NE(app.lines[0].find("low.wav: sample rate outside 8000 to 192000 Hz"), std::string::npos)
-      << app.lines[0];
-  EXPECT_NE(app.lines[2].find("huge.wav: sample rate outside"), std::string::npos) << app.lines[2];
-  EXPECT_NE(app.lines[3].find("empty.wav: no samples"), std::string::npos) << app.lines[3];
-  EXPECT_NE(app.lines[4].find("missing.wav"), std::string::npos) << app.lines[4];
+  // One line for each of the five refused files and the missing one, on the first load only.
+  ASSERT_EQ(app.lines.size(), 6U);
+  const std::vector<std::string> expected = {"rate7999.ogg: sample rate outside 8000 to 192000 Hz",
+                                             "rate192001.ogg: sample rate outside",
+                                             "text.ogg: not an Ogg Vorbis file",
+                                             "cut.ogg: not an Ogg Vorbis file",
+                                             "empty.ogg: not an Ogg Vorbis file",
+                                             "missing.ogg: missing"};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NE(app.lines[i].find(expected[i]), std::string::npos) << app.lines[i];
+  }
+}
+
+TEST(OggDecoderTest, ChannelsAreMixedDownToMono) {
+  const auto clip = engine::DecodeOgg(Bytes(kOggDir / "opposed-stereo.ogg"));
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->sampleRate, 44100);
+  EXPECT_EQ(clip->samples.size(), 2205U);
+  for (const float v : clip->samples) {
+    ASSERT_LT(std::abs(v), 0.02F);  // each channel alone peaks near 0.25
+  }
+}
+
+// The music decoded a few hundred samples a step, as the page spreads it over frames, is the
+// clip decoded at once, and both hold the 20 seconds the generator wrote.
+TEST(OggDecoderTest, DecodingInStepsGivesTheSameSamplesAsAtOnce) {
+  const std::vector<unsigned char> bytes =
+      Bytes(fs::path(TESSIT_ASSETS_DIR) / "sounds" / "music.ogg");
+  const auto whole = engine::DecodeOgg(bytes);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole->samples.size(), 20U * 44100U);
+  engine::OggDecoder decoder;
+  ASSERT_TRUE(decoder.Open(bytes));
+  int steps = 0;
+  while (decoder.Step(300)) {
+    ++steps;
+  }
+  EXPECT_GT(steps, 100);
+  const auto stepped = decoder.Finish();
+  ASSERT_NE(stepped, nullptr);
+  EXPECT_EQ(stepped->samples, whole->samples);
+  EXPECT_EQ(stepped->sampleRate, 44100);
 }
 
 }  // namespace

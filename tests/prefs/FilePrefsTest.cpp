@@ -624,6 +624,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "is not a preference file",
                     false,
                     {}},
+        ForeignCase{"ShellProfileWithAnAssignment",
+                    "# ~/.bashrc\nHISTSIZE=1000\nHISTCONTROL=ignoreboth\nshopt -s histappend\n"
+                    "alias ll='ls -l'\n",
+                    "is not a preference file",
+                    false,
+                    {}},
         ForeignCase{"Picture", kPngBytes, "is not a preference file", false, {}},
         ForeignCase{"LargerThanOneMiB",
                     "tessit-prefs 1\nlevel=3\n" + std::string(std::size_t{1} << 20U, '#'),

@@ -33,7 +33,7 @@ double LoudestWindowDb(const engine::AudioClip& clip) {
 TEST(CueLoudness, TheMatchChimeIsTheLoudestShortCueAndTheBuzzAndBlipStayBelowIt) {
   engine::Resources resources(TESSIT_ASSETS_DIR);
   auto loudness = [&](const std::string& name) {
-    const engine::AudioClip* clip = resources.LoadClip("sounds/" + name + ".wav");
+    const engine::AudioClip* clip = resources.LoadClip("sounds/" + name + ".ogg");
     EXPECT_NE(clip, nullptr) << name;
     return clip != nullptr ? LoudestWindowDb(*clip) : 0.0;
   };

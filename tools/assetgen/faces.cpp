@@ -5,6 +5,7 @@
 // colour-vision deficiencies, five faces each, and faces whose shapes are
 // closest never share a colour.
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -54,31 +55,59 @@ const std::array<Face, 40> kFaces{{
     {Symbol::Rocket, &kYellow},
 }};
 
-void tile_top(Image& img) {
-  const float h = float(kSize) / 2.0f;
+// `k` scales every pixel measure, for the same face drawn larger than kSize.
+void tile_top(Image& img, float k = 1.0f) {
+  const float h = float(img.width()) / 2.0f;
   const Frame f{h, h, h};
   const Sdf top = box({}, {1.0f, 1.0f}, 0.2f);
   img.fill(top, f, rgb(214, 196, 160));
-  img.fill(top, f, vgradient(rgb(255, 252, 240), rgb(245, 235, 210), 0.0f, float(kSize)), -2.0f);
+  img.fill(top, f, vgradient(rgb(255, 252, 240), rgb(245, 235, 210), 0.0f, float(img.width())),
+           -2.0f * k);
 }
 
 // Draws a symbol: soft shadow, dark outline, then the body with a gentle
 // top-lit gradient inset by the outline width.
-void draw_symbol(Image& img, const Sdf& sdf, const Frame& f, const Hue& hue, float line) {
+void draw_symbol(Image& img, const Sdf& sdf, const Frame& f, const Hue& hue, float line,
+                 float k = 1.0f) {
   const float top = f.cy - f.scale, bottom = f.cy + f.scale;
-  img.soft(sdf, f, rgb(90, 60, 20, 0.28f), 2.5f, 0.0f, 2.5f, 0.5f);
+  img.soft(sdf, f, rgb(90, 60, 20, 0.28f), 2.5f * k, 0.0f, 2.5f * k, 0.5f * k);
   img.fill(sdf, f, hue.line);
   img.fill(sdf, f, vgradient(hue.fill, shade(hue.fill, 0.9f), top, bottom), -line);
   // Soft sheen on the upper left of the body.
   const Sdf sheen = intersect(sdf, circle({-0.55f, 0.6f}, 0.85f));
-  img.soft(sheen, f, rgb(255, 255, 255, 0.1f), 2.0f, 0.0f, 0.0f, -line - 3.0f);
+  img.soft(sheen, f, rgb(255, 255, 255, 0.1f), 2.0f * k, 0.0f, 0.0f, -line - 3.0f * k);
 }
 
-Image face_image(const Face& face) {
-  Image img(kSize, kSize);
-  tile_top(img);
-  const Frame f{kSize / 2.0f, kSize / 2.0f, kSize * 0.4f};
-  draw_symbol(img, symbol_shape(face.symbol), f, *face.hue, 4.0f);
+Image face_image(const Face& face, int size = kSize) {
+  const float k = float(size) / float(kSize);
+  Image img(size, size);
+  tile_top(img, k);
+  const Frame f{float(size) / 2.0f, float(size) / 2.0f, float(size) * 0.4f};
+  draw_symbol(img, symbol_shape(face.symbol), f, *face.hue, 4.0f * k, k);
+  return img;
+}
+
+// The app's icon, drawn at `size`: a matched pair of star tiles on the game's indigo-to-teal
+// backdrop. `full_bleed` fills the whole square and keeps the pair inside the central circle
+// that every launcher's mask leaves (maskable icons); otherwise the backdrop is a rounded
+// square.
+Image app_icon(int size, bool full_bleed) {
+  const float s = float(size);
+  Image img(size, size);
+  const Frame f{s / 2.0f, s / 2.0f, s / 2.0f};
+  const Sdf back = full_bleed ? box({}, {1.0f, 1.0f}) : box({}, {0.94f, 0.94f}, 0.36f);
+  img.fill(back, f, vgradient(rgb(30, 30, 82), rgb(16, 96, 112), 0.0f, s));
+  const float tile = s * (full_bleed ? 0.3f : 0.38f);
+  const float gap = s * 0.03f;
+  const Image face = face_image(kFaces[4], int(std::lround(tile)));
+  const int y = int(std::lround((s - float(face.height())) / 2.0f));
+  const int x0 = int(std::lround(s / 2.0f - gap / 2.0f - float(face.width())));
+  const int x1 = int(std::lround(s / 2.0f + gap / 2.0f));
+  // A soft glow behind the pair, as when a pair is matched.
+  img.soft(box({}, {0.7f * tile / f.scale, 0.4f * tile / f.scale}, 0.3f * tile / f.scale), f,
+           rgb(255, 236, 112, 0.35f), 0.12f * s, 0.0f, 0.0f);
+  img.draw(face, x0, y);
+  img.draw(face, x1, y);
   return img;
 }
 
@@ -91,6 +120,18 @@ void make_faces(const std::filesystem::path& dir, FileList& written) {
     std::snprintf(name, sizeof name, "face%02zu.png", i + 1);
     save(face_image(kFaces[i]), dir / name, written);
   }
+}
+
+void make_app_icons(const std::filesystem::path& dir, FileList& written) {
+  std::filesystem::create_directories(dir);
+  // Drawn large, then box-filtered down so every size is equally crisp.
+  const Image round = app_icon(1024, false);
+  const Image bleed = app_icon(1024, true);
+  save(round.resized(512, 512), dir / "icon-512.png", written);
+  save(round.resized(192, 192), dir / "icon-192.png", written);
+  save(bleed.resized(512, 512), dir / "icon-maskable-512.png", written);
+  save(bleed.resized(180, 180), dir / "apple-touch-icon.png", written);
+  save(round.resized(32, 32), dir / "favicon-32.png", written);
 }
 
 void make_face_sheet(const std::filesystem::path& file, FileList& written) {

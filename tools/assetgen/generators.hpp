@@ -16,6 +16,9 @@ void make_faces(const std::filesystem::path& dir, FileList& written);
 void make_face_sheet(const std::filesystem::path& file, FileList& written);
 void make_ui(const std::filesystem::path& dir, FileList& written);
 void make_sounds(const std::filesystem::path& dir, FileList& written);
+// The installed page's icons: 512, 192 and maskable 512, the home-screen icon of 180 and the
+// 32-pixel favicon.
+void make_app_icons(const std::filesystem::path& dir, FileList& written);
 
 // Parts of the interface set.
 void make_icons(const std::filesystem::path& dir, FileList& written);

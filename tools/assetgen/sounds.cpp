@@ -1,8 +1,9 @@
 // Sound effects and background music, synthesised from sines, soft
-// harmonic stacks and filtered noise. Written as 16-bit mono 44.1 kHz WAV.
+// harmonic stacks and filtered noise. Written as mono 44.1 kHz Ogg Vorbis.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,9 @@ namespace ag {
 namespace {
 
 constexpr int kRate = 44100;
+// Vorbis quality (0 to 10): 3 keeps the cues and the music free of audible artefacts at a
+// fifth of the music's former size.
+constexpr int kOggQuality = 3;
 
 float midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
@@ -140,7 +144,25 @@ void noise_sweep(Track& t, float start, float len, float f0, float f1, float amp
   }
 }
 
-// Scales to the given peak and writes the WAV file. Short cues get a tiny
+// Compresses 16-bit mono samples into an Ogg Vorbis file with vorbis-tools' encoder. The fixed
+// stream serial keeps the output the same from run to run.
+void encode_ogg(const std::vector<std::int16_t>& pcm, const std::filesystem::path& path) {
+  const std::string command = "oggenc -Q -r -B 16 -C 1 -R " + std::to_string(kRate) +
+                              " --raw-endianness 0 -q " + std::to_string(kOggQuality) +
+                              " --serial 1 -o '" + path.string() + "' -";
+  FILE* pipe = popen(command.c_str(), "w");
+  if (pipe == nullptr) throw std::runtime_error("cannot run oggenc (Debian's vorbis-tools)");
+  for (const std::int16_t v : pcm) {
+    const unsigned char b[2] = {static_cast<unsigned char>(std::uint16_t(v) & 0xffu),
+                                static_cast<unsigned char>(std::uint16_t(v) >> 8)};
+    std::fwrite(b, 1, 2, pipe);
+  }
+  if (pclose(pipe) != 0)
+    throw std::runtime_error("oggenc failed on " + path.string() +
+                             " (is Debian's vorbis-tools installed?)");
+}
+
+// Scales to the given peak and writes the Ogg Vorbis file. Short cues get a tiny
 // fade at both ends so they never start or stop on a non-zero sample.
 void finish(Track& t, float peak, const std::filesystem::path& path, FileList& written) {
   if (!t.loop) {
@@ -154,36 +176,14 @@ void finish(Track& t, float peak, const std::filesystem::path& path, FileList& w
   for (float v : t.s) m = std::max(m, std::abs(v));
   const float k = m > 0.0f ? peak / m : 0.0f;
 
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-  auto u32 = [&](std::uint32_t v) {
-    const char b[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff),
-                       char((v >> 24) & 0xff)};
-    out.write(b, 4);
-  };
-  auto u16 = [&](std::uint16_t v) {
-    const char b[2] = {char(v & 0xff), char((v >> 8) & 0xff)};
-    out.write(b, 2);
-  };
-  const std::uint32_t data = std::uint32_t(t.s.size() * 2);
-  out.write("RIFF", 4);
-  u32(36 + data);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(data);
+  std::vector<std::int16_t> pcm;
+  pcm.reserve(t.s.size());
   for (float v : t.s) {
     const long q = std::lround(double(v * k) * 32767.0);
-    u16(std::uint16_t(std::int16_t(std::clamp(q, -32767L, 32767L))));
+    pcm.push_back(std::int16_t(std::clamp(q, -32767L, 32767L)));
   }
-  if (!out) throw std::runtime_error("write failed: " + path.string());
+  std::filesystem::create_directories(path.parent_path());
+  encode_ogg(pcm, path);
   written.push_back(path);
 }
 
@@ -343,25 +343,25 @@ Track music_loop() {
 
 void make_sounds(const std::filesystem::path& dir, FileList& written) {
   Track t = match_chime();
-  finish_at_loudness(t, -8.5f, dir / "true.wav", written);
+  finish_at_loudness(t, -8.5f, dir / "true.ogg", written);
   t = wrong_buzz();
-  finish_at_loudness(t, -14.0f, dir / "false.wav", written);
+  finish_at_loudness(t, -14.0f, dir / "false.ogg", written);
   t = choice_blip();
-  finish_at_loudness(t, -16.0f, dir / "choice.wav", written);
+  finish_at_loudness(t, -16.0f, dir / "choice.ogg", written);
   t = find_sparkle();
-  finish_at_loudness(t, -13.0f, dir / "find.wav", written);
+  finish_at_loudness(t, -13.0f, dir / "find.ogg", written);
   t = renew_whoosh();
-  finish_at_loudness(t, -14.0f, dir / "renew.wav", written);
+  finish_at_loudness(t, -14.0f, dir / "renew.ogg", written);
   t = tiny_click();
-  finish_at_loudness(t, -18.0f, dir / "click.wav", written);
+  finish_at_loudness(t, -18.0f, dir / "click.ogg", written);
   t = win_fanfare();
-  finish(t, 0.75f, dir / "win.wav", written);
+  finish(t, 0.75f, dir / "win.ogg", written);
   t = lose_fall();
-  finish(t, 0.5f, dir / "lose.wav", written);
+  finish(t, 0.5f, dir / "lose.ogg", written);
   t = star_ding();
-  finish_at_loudness(t, -9.5f, dir / "star.wav", written);
+  finish_at_loudness(t, -9.5f, dir / "star.ogg", written);
   t = music_loop();
-  finish(t, 0.25f, dir / "music.wav", written);  // about -12 dBFS
+  finish(t, 0.25f, dir / "music.ogg", written);  // about -12 dBFS
 }
 
 }  // namespace ag

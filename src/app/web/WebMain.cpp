@@ -2,8 +2,10 @@
 // frame. The page reaches it through window.tessit (see the page's shell): dump(),
 // viewToPage(x, y), stats() and sounds().
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,8 +18,10 @@
 #include "platform/backends/web/WebApp.h"
 #include "platform/backends/web/WebBackend.h"
 #include "platform/backends/web/WebPrefs.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/RuntimeConfig.h"
 #include "platform/services/Audio.h"
+#include "platform/services/Preloader.h"
 
 namespace {
 
@@ -25,6 +29,11 @@ namespace {
 // play: long enough for the pause panel's fade to come and go before the page stops getting
 // frames.
 constexpr int kHiddenSteps = 45;
+
+// The start's decoding runs in slices this long (plus the last file's own time), each a task
+// of its own, so the page never stalls long enough for a touch or a scroll to wait on it (a
+// phone's slower CPU may take four times as long).
+constexpr std::chrono::milliseconds kStartSlice{4};
 
 // clang-format off
 EM_JS(int, tessit_page_wants_software, (), {
@@ -44,12 +53,24 @@ class WebGame {
                                                    : engine::RendererKind::Gl),
         session_(PageParts()) {}
 
-  bool Start() {
+  // The canvas and the runtime; the scene starts once Preload has decoded every asset.
+  bool Open() {
     std::string why;
     if (!backend_.Open(&why)) {
       session_.app().Error("tessit: " + why);
       return false;
     }
+    preloader_ =
+        std::make_unique<engine::Preloader>(*session_.Prepare(backend_).svc().resources,
+                                            std::vector<std::string>{"Images", "ui", "sounds"});
+    return true;
+  }
+
+  // One slice of the start's decoding; true once every asset is in.
+  bool Preload() { return !preloader_->Step(kStartSlice); }
+
+  bool Start() {
+    preloader_.reset();
     if (!session_.Start(backend_)) {
       return false;
     }
@@ -121,6 +142,7 @@ class WebGame {
 
   engine::WebBackend backend_;
   Session session_;
+  std::unique_ptr<engine::Preloader> preloader_;
   ScriptSource script_;
   std::unique_ptr<FrameLoop> loop_;
   std::uint64_t frames_ = 0;
@@ -130,8 +152,38 @@ class WebGame {
 std::unique_ptr<WebGame> gGame;
 double gPoint[2] = {0.0, 0.0};
 
+// How far the page's start has come: the decoding runs in tasks between the frames, the scene
+// and the first frame each take an animation frame of their own.
+enum class Start { Decoding, Scene, FirstFrame, Running };
+Start gStart = Start::Decoding;
+
+void DecodeSlice(void* /*user*/) {
+  if (gGame->Preload()) {
+    gStart = Start::Scene;
+  } else {
+    emscripten_set_timeout(DecodeSlice, 0, nullptr);
+  }
+}
+
 EM_BOOL OnAnimationFrame(double /*time*/, void* /*user*/) {
-  gGame->Step();
+  switch (gStart) {
+    case Start::Decoding:
+      return EM_TRUE;
+    case Start::Scene:
+      if (!gGame->Start()) {
+        return EM_FALSE;
+      }
+      gStart = Start::FirstFrame;
+      return EM_TRUE;
+    case Start::FirstFrame:
+      gGame->Step();
+      gStart = Start::Running;
+      tessit_page_started();
+      return EM_TRUE;
+    case Start::Running:
+      gGame->Step();
+      return EM_TRUE;
+  }
   return EM_TRUE;
 }
 
@@ -195,11 +247,10 @@ int main() {
   UseGameConfig();
   RegisterTesselShader();
   gGame = std::make_unique<WebGame>();
-  if (!gGame->Start()) {
+  if (!gGame->Open()) {
     return 1;
   }
-  gGame->Step();
-  tessit_page_started();
+  emscripten_set_timeout(DecodeSlice, 0, nullptr);
   emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
   return 0;
 }

@@ -1,11 +1,108 @@
 #include "platform/services/Audio.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/core/Services.h"
 
+#define STB_VORBIS_HEADER_ONLY
+#define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_NO_PUSHDATA_API
+#include <stb/stb_vorbis.h>
+
 namespace engine {
+
+struct OggDecoder::Stream {
+  stb_vorbis* vorbis = nullptr;
+  ~Stream() { stb_vorbis_close(vorbis); }
+};
+
+OggDecoder::OggDecoder() = default;
+OggDecoder::~OggDecoder() = default;
+
+bool OggDecoder::Open(std::vector<unsigned char> bytes, std::string* why) {
+  const auto fail = [why](const char* reason) {
+    if (why != nullptr) {
+      *why = reason;
+    }
+    return false;
+  };
+  stream_.reset();
+  clip_.reset();
+  bytes_ = std::move(bytes);
+  if (bytes_.empty() || bytes_.size() > static_cast<std::size_t>(INT_MAX)) {
+    return fail("not an Ogg Vorbis file");
+  }
+  int error = 0;
+  stb_vorbis* vorbis =
+      stb_vorbis_open_memory(bytes_.data(), static_cast<int>(bytes_.size()), &error, nullptr);
+  if (vorbis == nullptr) {
+    return fail("not an Ogg Vorbis file");
+  }
+  stream_ = std::make_unique<Stream>();
+  stream_->vorbis = vorbis;
+  const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+  if (info.sample_rate < static_cast<unsigned>(AudioClip::kMinRate) ||
+      info.sample_rate > static_cast<unsigned>(AudioClip::kMaxRate)) {
+    stream_.reset();
+    return fail("sample rate outside 8000 to 192000 Hz");
+  }
+  channels_ = info.channels;
+  clip_ = std::make_unique<AudioClip>();
+  clip_->sampleRate = static_cast<int>(info.sample_rate);
+  // The length is known up front for a whole file, so the samples grow once.
+  clip_->samples.reserve(stb_vorbis_stream_length_in_samples(vorbis));
+  return true;
+}
+
+bool OggDecoder::Step(int frames) {
+  if (!stream_) {
+    return false;
+  }
+  while (frames > 0) {
+    float** channels = nullptr;
+    const int n = stb_vorbis_get_frame_float(stream_->vorbis, nullptr, &channels);
+    if (n <= 0) {
+      stream_.reset();
+      return false;
+    }
+    for (int i = 0; i < n; ++i) {
+      float sum = 0.0F;
+      for (int c = 0; c < channels_; ++c) {
+        sum += channels[c][i];
+      }
+      clip_->samples.push_back(std::clamp(sum / static_cast<float>(channels_), -1.0F, 1.0F));
+    }
+    frames -= n;
+  }
+  return true;
+}
+
+std::unique_ptr<AudioClip> OggDecoder::Finish(std::string* why) {
+  stream_.reset();
+  bytes_.clear();
+  bytes_.shrink_to_fit();
+  if (!clip_ || clip_->samples.empty()) {
+    if (why != nullptr) {
+      *why = clip_ ? "no samples" : "not an Ogg Vorbis file";
+    }
+    clip_.reset();
+    return nullptr;
+  }
+  clip_->samples.shrink_to_fit();
+  return std::move(clip_);
+}
+
+std::unique_ptr<AudioClip> DecodeOgg(std::vector<unsigned char> bytes, std::string* why) {
+  OggDecoder decoder;
+  if (!decoder.Open(std::move(bytes), why)) {
+    return nullptr;
+  }
+  while (decoder.Step(INT_MAX)) {
+  }
+  return decoder.Finish(why);
+}
 
 namespace {
 // Takes the audio lock for one change of a source's state.

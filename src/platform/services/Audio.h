@@ -1,7 +1,9 @@
 #pragma once
 // Audio clips and sources. The backend mixes every playing source; without a device the
 // sources keep their state and advance their play position with the frames.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,34 @@ struct AudioClip {
     return !samples.empty() && sampleRate >= kMinRate && sampleRate <= kMaxRate;
   }
 };
+
+// Ogg Vorbis read a piece at a time, so that a long clip can be decoded over several frames;
+// several channels are mixed down to mono. The one decoder of every sound the game ships.
+class OggDecoder {
+ public:
+  OggDecoder();
+  ~OggDecoder();
+  OggDecoder(const OggDecoder&) = delete;
+  OggDecoder& operator=(const OggDecoder&) = delete;
+  // Takes the file's bytes. False, with the reason in `why`, when they are not an Ogg Vorbis
+  // stream or its rate is outside AudioClip::kMinRate to kMaxRate.
+  bool Open(std::vector<unsigned char> bytes, std::string* why = nullptr);
+  // Decodes up to `frames` more samples; false once the stream has ended (or was never open).
+  bool Step(int frames);
+  // The samples decoded so far as a clip (the decoder is then empty); nullptr, with the
+  // reason in `why`, when there are none.
+  std::unique_ptr<AudioClip> Finish(std::string* why = nullptr);
+
+ private:
+  struct Stream;
+  std::vector<unsigned char> bytes_;
+  std::unique_ptr<Stream> stream_;
+  std::unique_ptr<AudioClip> clip_;
+  int channels_ = 0;
+};
+
+// The whole stream at once; nullptr (with the reason in `why`) as OggDecoder refuses it.
+std::unique_ptr<AudioClip> DecodeOgg(std::vector<unsigned char> bytes, std::string* why = nullptr);
 
 class AudioSource : public Component {
  public:

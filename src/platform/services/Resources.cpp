@@ -169,7 +169,11 @@ const AudioClip* Resources::LoadClip(std::string_view relPath) {
   }
   const std::string full = (fs::path(dir_) / relPath).string();
   std::string why;
-  auto clip = DecodeWav(full, &why);
+  std::unique_ptr<AudioClip> clip;
+  std::vector<unsigned char> bytes;
+  if (ReadAssetFile(full, bytes, &why) == AssetRead::Read) {
+    clip = DecodeOgg(std::move(bytes), &why);
+  }
   if (clip) {
     clip->name = fs::path(relPath).stem().string();
   } else {
@@ -177,6 +181,15 @@ const AudioClip* Resources::LoadClip(std::string_view relPath) {
   }
   const AudioClip* out = clip.get();
   clips_.emplace(std::string(relPath), std::move(clip));
+  return out;
+}
+
+const AudioClip* Resources::AddClip(std::string_view relPath, std::unique_ptr<AudioClip> clip) {
+  if (clip) {
+    clip->name = fs::path(relPath).stem().string();
+  }
+  const AudioClip* out = clip.get();
+  clips_.insert_or_assign(std::string(relPath), std::move(clip));
   return out;
 }
 
@@ -252,16 +265,6 @@ bool WritePng(const std::string& path, int width, int height, const std::uint32_
   return stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4) != 0;
 }
 
-namespace {
-std::uint32_t ReadU32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8U) |
-         (static_cast<std::uint32_t>(p[2]) << 16U) | (static_cast<std::uint32_t>(p[3]) << 24U);
-}
-std::uint16_t ReadU16(const unsigned char* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8U));
-}
-}  // namespace
-
 std::unique_ptr<Texture> PlaceholderTexture() {
   constexpr int kSize = 64;
   constexpr int kSquare = 16;
@@ -278,73 +281,6 @@ std::unique_ptr<Texture> PlaceholderTexture() {
     }
   }
   return tex;
-}
-
-std::unique_ptr<AudioClip> DecodeWav(const std::string& path, std::string* why) {
-  const auto fail = [why](const char* reason) {
-    if (why != nullptr) {
-      *why = reason;
-    }
-    return nullptr;
-  };
-  std::vector<unsigned char> bytes;
-  std::string reason;
-  if (ReadAssetFile(path, bytes, &reason) != AssetRead::Read) {
-    if (why != nullptr) {
-      *why = reason;
-    }
-    return nullptr;
-  }
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-    return fail("not a WAV file");
-  }
-  int channels = 0;
-  std::uint32_t rate = 0;
-  int bits = 0;
-  std::size_t pos = 12;
-  auto clip = std::make_unique<AudioClip>();
-  while (pos + 8 <= bytes.size()) {
-    const unsigned char* chunk = bytes.data() + pos;
-    const std::uint32_t size = ReadU32(chunk + 4);
-    const std::size_t body = pos + 8;
-    if (body + size > bytes.size()) {
-      break;
-    }
-    if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
-      const std::uint16_t format = ReadU16(bytes.data() + body);
-      channels = ReadU16(bytes.data() + body + 2);
-      rate = ReadU32(bytes.data() + body + 4);
-      bits = ReadU16(bytes.data() + body + 14);
-      if (format != 1 || bits != 16 || channels < 1) {
-        return fail("not 16-bit PCM");
-      }
-      if (rate < static_cast<std::uint32_t>(AudioClip::kMinRate) ||
-          rate > static_cast<std::uint32_t>(AudioClip::kMaxRate)) {
-        return fail("sample rate outside 8000 to 192000 Hz");
-      }
-    } else if (std::memcmp(chunk, "data", 4) == 0 && channels > 0) {
-      const std::size_t frames = size / (2U * static_cast<unsigned>(channels));
-      if (frames == 0) {
-        return fail("no samples");
-      }
-      clip->samples.resize(frames);
-      for (std::size_t f = 0; f < frames; ++f) {
-        float sum = 0.0F;
-        for (int c = 0; c < channels; ++c) {
-          const unsigned char* s =
-              bytes.data() + body +
-              (f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)) * 2;
-          sum += static_cast<float>(static_cast<std::int16_t>(ReadU16(s))) / 32768.0F;
-        }
-        clip->samples[f] = sum / static_cast<float>(channels);
-      }
-      clip->sampleRate = static_cast<int>(rate);
-      return clip;
-    }
-    pos = body + size + (size & 1U);
-  }
-  return fail("no sound data");
 }
 
 }  // namespace engine

@@ -32,9 +32,12 @@ class Resources {
   [[nodiscard]] std::string FailureOf(std::string_view relPath) const;
   // nullptr when the file is missing or unreadable; one log line for each such file.
   const Texture* LoadTexture(std::string_view relPath);
-  // nullptr when the file is missing, unreadable, empty or has a sample rate outside
-  // AudioClip::kMinRate to kMaxRate; one log line for each such file.
+  // An Ogg Vorbis file. nullptr when the file is missing, unreadable, not such a file, holds
+  // no samples or has a sample rate outside AudioClip::kMinRate to kMaxRate; one log line for
+  // each such file.
   const AudioClip* LoadClip(std::string_view relPath);
+  // Keeps a clip decoded elsewhere (over several frames) as the one LoadClip gives for the path.
+  const AudioClip* AddClip(std::string_view relPath, std::unique_ptr<AudioClip> clip);
   // A text file's contents; false when it is missing, or refused by ReadAssetFile (logged
   // once for each file).
   bool LoadText(std::string_view relPath, std::string& out);
@@ -64,10 +67,6 @@ class Resources {
 // Resources::kMaxPictureSide on either side.
 std::unique_ptr<Texture> DecodePng(const std::string& path, std::string* why = nullptr);
 bool WritePng(const std::string& path, int width, int height, const std::uint32_t* rgba);
-// 16-bit PCM WAV, mixed down to mono. nullptr (with the reason in `why`) when the file cannot
-// be read as an asset file, is not such a file, holds no samples or has a rate outside 8000 to
-// 192000 Hz.
-std::unique_ptr<AudioClip> DecodeWav(const std::string& path, std::string* why = nullptr);
 // The picture shown for one that cannot be decoded: a magenta and black checkerboard.
 std::unique_ptr<Texture> PlaceholderTexture();
 

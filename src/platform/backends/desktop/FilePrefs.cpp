@@ -115,10 +115,11 @@ Parsed ParseText(const std::string& text, Prefs::Entries& out) {
   return parsed;
 }
 
-// An empty file, or one with the header or at least one readable entry; anything else is
-// someone else's file.
+// An empty file, or one with the header, or one whose lines are mostly readable entries (a
+// store that lost its first line); anything else is someone else's file, even where a line of
+// it happens to read as an entry ("HISTSIZE=1000" in a shell profile).
 bool IsOurs(const std::string& text, const Parsed& parsed) {
-  return text.empty() || parsed.header || parsed.kept > 0;
+  return text.empty() || parsed.header || parsed.kept > parsed.dropped;
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -238,7 +239,7 @@ void FilePrefs::Load() {
   }
   const Parsed parsed = ParseText(file.text, values_);
   if (!IsOurs(file.text, parsed)) {
-    StopSaving(target_ + " is not a preference file (no header line, no readable entry)");
+    StopSaving(target_ + " is not a preference file (no header line, mostly unreadable lines)");
     return;
   }
   dropped_ = parsed.dropped;

@@ -1,0 +1,37 @@
+#pragma once
+// Decodes the pictures and sounds a run will ask for ahead of it, a slice of time at a time,
+// so that a page can spread its start over several frames instead of stalling on one. What
+// it decoded is kept by Resources, which then hands it out as if it had loaded it itself.
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/services/Audio.h"
+#include "platform/services/Resources.h"
+
+namespace engine {
+
+class Preloader {
+ public:
+  // Every picture (.png) and sound (.ogg) directly in the given folders of the assets folder,
+  // in natural file-name order.
+  Preloader(Resources& resources, const std::vector<std::string>& folders);
+  // Decodes until about `budget` has passed, at least one piece (a long sound is cut into
+  // pieces, a picture is decoded whole); true while files are left.
+  bool Step(std::chrono::microseconds budget);
+  [[nodiscard]] bool done() const { return next_ >= files_.size(); }
+  [[nodiscard]] std::size_t files() const { return files_.size(); }
+
+ private:
+  // Carries on with the current file for a piece; true once that file is finished.
+  bool Advance();
+
+  Resources& resources_;
+  std::vector<std::string> files_;  // paths under the assets folder
+  std::size_t next_ = 0;
+  OggDecoder sound_;
+  bool soundOpen_ = false;
+};
+
+}  // namespace engine
