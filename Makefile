@@ -87,11 +87,12 @@ web-serve: web
 	python3 tools/site/serve.py --host $(WEB_HOST) --port $(WEB_PORT) build/web/site
 
 # The page in Debian's Chromium, driven by Playwright in a phone-sized touch context: the
-# single page from the disk, two tabs on one storage, then the installable page served on
-# 127.0.0.1.
+# single page from the disk, two tabs on one storage, what phones do to a page, then the
+# installable page served on 127.0.0.1.
 web-test: web deps-web-test
 	node tests/web/phone.test.js build/web/tessit.html
 	node tests/web/storage.test.js build/web/tessit.html
+	node tests/web/phone-terms.test.js build/web/tessit.html
 	node tests/web/site.test.js build/web
 
 # Lighthouse's mobile audit (slow 4G, CPU four times slower) of the served page; slow, so it

@@ -41,6 +41,7 @@
 #include "screens/MainState.h"
 #include "screens/NextLevelGlow.h"
 #include "screens/PauseScript.h"
+#include "screens/ScreenAwake.h"
 #include "screens/SelectLevelClickButton.h"
 #include "screens/SelectLevelScript.h"
 #include "screens/SpentButtonLook.h"
@@ -84,6 +85,7 @@ constexpr float kTopBarY = 568.0F - kTopBarHeight * 0.5F;
 constexpr Color kWhite{1.0F, 1.0F, 1.0F, 1.0F};
 constexpr Color kInk{0.07F, 0.08F, 0.2F, 1.0F};
 constexpr Color kGold{1.0F, 0.85F, 0.35F, 1.0F};
+constexpr Color kRimGold{1.0F, 0.9F, 0.5F, 1.0F};
 constexpr Color kSoft{0.78F, 0.84F, 1.0F, 1.0F};
 constexpr Color kOrange{0.98F, 0.58F, 0.16F, 1.0F};
 constexpr Color kDim{0.02F, 0.03F, 0.08F, 0.6F};
@@ -335,14 +337,22 @@ engine::Template CellTemplate() {
     SceneObject& item = scene.CreateUiObject("Item", nullptr);
     SceneObject& cell = ui.Full("Cell", item);
     auto& unit = cell.AddComponent<ItemUnit>();
-    // Behind the open face: a gold plate framing the next level to play. A plain rectangle,
-    // so it needs no picture of its own.
-    SceneObject& halo = ui.Node("NextGlow", cell, {70.0F, 70.0F}, {0.0F, 8.0F});
-    Image& haloImage = UiBuilder::Tint(halo, kGold, false);
+    // Behind the open face of the next level to play: a bright gold rim with rounded, soft
+    // edges, and around it a wider gold glow, pulsing. Both stay inside the cell's share of
+    // its row, so the first column keeps clear of the view's edge.
+    const Texture* soft = UiBuilder::Picture("tile_flash");
+    SceneObject& halo = ui.Node("NextGlow", cell, {80.0F, 80.0F}, {0.0F, 8.0F});
+    Image& haloImage = UiBuilder::Paint(halo, soft, kGold, false);
+    haloImage.color = kGold;
     haloImage.setEnabled(false);
+    SceneObject& rim = ui.Node("NextRim", cell, {75.0F, 75.0F}, {0.0F, 8.0F});
+    Image& rimImage = UiBuilder::Paint(rim, soft, kGold, false);
+    rimImage.color = kRimGold;
+    rimImage.setEnabled(false);
     auto& next = cell.AddComponent<NextLevelGlow>();
     next.cell = &unit;
     next.halo = &haloImage;
+    next.rim = &rimImage;
     SceneObject& face = ui.Node("Open", cell, {60.0F, 60.0F}, {0.0F, 8.0F});
     UiBuilder::Paint(face, open, {0.2F, 0.55F, 0.95F, 1.0F}, true);
     Text& number = ui.Label(face, "Number", "", {60.0F, 50.0F}, {0.0F, 3.0F}, 28.0F);
@@ -661,6 +671,7 @@ GameHooks BuildMainScene(engine::Runtime& runtime) {
 
   SceneObject& registryObj = scene.CreateObject("MainObjControl");
   auto& registry = registryObj.AddComponent<MainObjControl>();
+  registryObj.AddComponent<ScreenAwake>();
   scene.FinishBuild(registryObj);
 
   BoardSceneParts board = BuildBoardScene(scene, cam, registry);

@@ -10,7 +10,8 @@
 
 namespace {
 constexpr float kTwoPi = 6.2831853F;
-constexpr float kLow = 0.55F;
+constexpr float kLow = 0.3F;
+constexpr float kHigh = 0.75F;
 }  // namespace
 
 bool NextLevelGlow::IsNext() const {
@@ -27,9 +28,12 @@ void NextLevelGlow::OnFrame() {
   if (halo->enabled() != next) {
     halo->setEnabled(next);
   }
+  if (rim != nullptr && rim->enabled() != next) {
+    rim->setEnabled(next);
+  }
   if (!next) {
     return;
   }
   phase_ = std::fmod(phase_ + engine::time().unscaledDeltaTime() / kPulseSeconds, 1.0F);
-  halo->color.a = kLow + (1.0F - kLow) * (0.5F + 0.5F * std::cos(kTwoPi * phase_));
+  halo->color.a = kLow + (kHigh - kLow) * (0.5F + 0.5F * std::cos(kTwoPi * phase_));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The level-select cell of the next level to play (open, its star slots not shown) wears a
-// softly pulsing gold halo. A look only; the cell's state is the level select's own.
+// rounded gold rim in a softly pulsing gold glow. A look only; the cell's state is the level
+// select's own.
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -12,7 +13,8 @@ class ItemUnit;
 class NextLevelGlow : public engine::Component {
  public:
   const ItemUnit* cell = nullptr;
-  engine::Image* halo = nullptr;
+  engine::Image* halo = nullptr;  // the glow, pulsing
+  engine::Image* rim = nullptr;   // steady
 
   static constexpr float kPulseSeconds = 1.2F;
 

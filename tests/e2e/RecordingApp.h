@@ -1,6 +1,6 @@
 #pragma once
 // Application services that record instead of acting: the log lines, the addresses asked to
-// open and the quit requests.
+// open, the quit requests and the screen kept awake or let go.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -23,6 +23,7 @@ class RecordingApp : public engine::App {
     ++quitCalls;
     App::Quit();
   }
+  void KeepScreenAwake(bool on) override { awake.push_back(on); }
 
   [[nodiscard]] std::vector<std::string> lines() const {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -55,6 +56,7 @@ class RecordingApp : public engine::App {
 
   bool openSucceeds = true;
   int quitCalls = 0;
+  std::vector<bool> awake;  // every KeepScreenAwake call, in order
 
  private:
   mutable std::mutex mutex_;

@@ -189,10 +189,14 @@ TEST(LevelSelect, FramesOnlyTheNextLevelToPlayAndShowsEmptyStarSlots) {
   for (const int level : {1, 2, 4, 50}) {
     EXPECT_FALSE(glowOf(level)->IsNext()) << level;
     EXPECT_FALSE(glowOf(level)->halo->enabled()) << level;
+    EXPECT_FALSE(glowOf(level)->rim->enabled()) << level;
   }
   EXPECT_TRUE(glowOf(3)->IsNext());
   EXPECT_TRUE(glowOf(3)->halo->enabled());
-  EXPECT_GT(glowOf(3)->halo->color.a, 0.5F);
+  EXPECT_TRUE(glowOf(3)->rim->enabled());
+  // The rim stands out steadily; the glow around it pulses but never goes out.
+  EXPECT_EQ(glowOf(3)->rim->color.a, 1.0F);
+  EXPECT_GT(glowOf(3)->halo->color.a, 0.25F);
   // Level 1's third slot is empty and shows, with the empty-slot picture.
   engine::SceneObject* cell1 = game.scene().FindByTapName("SelectLevelScript/1");
   const ItemUnit* unit = cell1->GetComponent<ItemUnit>();

@@ -1,6 +1,6 @@
 // The phone-browser build in Debian's Chromium, in a phone-sized touch context: a player's
 // road from the home screen through level 1 to the win panel, progress kept over a reload,
-// the page hidden during play, and a landscape screen.
+// the page hidden during play, and a wide landscape screen.
 //
 //   node tests/web/phone.test.js build/web/tessit.html [screenshot folder]
 'use strict';
@@ -116,21 +116,22 @@ test('the page hidden during play opens the pause panel and the clock does not j
   await until((s) => !s.panels.pause && s.timeScale === 1, 'play going on');
 });
 
-test('a landscape screen shows the whole view, centred and as tall as the page', async () => {
+test('a wide landscape screen shows the whole view, centred and as tall as the page', async () => {
   const canvasSize = () => page.evaluate(() => {
     const c = document.getElementById('canvas');
     return [c.width, c.height];
   });
   const portrait = (await canvasSize()).join();
-  await page.setViewportSize({ width: 844, height: 390 });
+  // Wide enough to play sideways (a narrower one shows the "turn upright" card instead).
+  await page.setViewportSize({ width: 1024, height: 600 });
   // The game takes the new size on its next frame.
   await until(async () => (await canvasSize()).join() !== portrait, 'the canvas to be resized');
   const [tl, br] = await page.evaluate(() => [window.tessit.viewToPage(0, 0),
     window.tessit.viewToPage(640, 1136)]);
-  assert.ok(tl.x >= 0 && tl.y >= -0.5 && br.x <= 844 && br.y <= 390.5, JSON.stringify([tl, br]));
-  assert.ok(Math.abs((br.y - tl.y) - 390) < 1, 'fills the height');
-  assert.ok(Math.abs((tl.x + br.x) / 2 - 422) < 1, 'centred');
-  assert.deepEqual(await canvasSize(), [844 * 3, 390 * 3],
+  assert.ok(tl.x >= 0 && tl.y >= -0.5 && br.x <= 1024 && br.y <= 600.5, JSON.stringify([tl, br]));
+  assert.ok(Math.abs((br.y - tl.y) - 600) < 1, 'fills the height');
+  assert.ok(Math.abs((tl.x + br.x) / 2 - 512) < 1, 'centred');
+  assert.deepEqual(await canvasSize(), [1024 * 3, 600 * 3],
     'the canvas is drawn at the screen density');
   // Still played by touch: the pause button answers.
   await touchButton(page, 'InGameScript/Pause');

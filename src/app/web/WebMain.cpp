@@ -1,6 +1,6 @@
 // tessit in a phone browser: the game on the page's canvas, one frame step per animation
 // frame. The page reaches it through window.tessit (see the page's shell): dump(),
-// viewToPage(x, y) and stats().
+// viewToPage(x, y), stats() and sounds().
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
@@ -20,6 +20,7 @@
 #include "platform/backends/web/WebPrefs.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/RuntimeConfig.h"
+#include "platform/services/Audio.h"
 #include "platform/services/Preloader.h"
 
 namespace {
@@ -88,6 +89,10 @@ class WebGame {
   }
 
   const std::string& Dump() { return loop_->driver().Dump(); }
+  [[nodiscard]] bool switching() const {
+    const GameHooks& hooks = session_.hooks();
+    return hooks.switching && hooks.switching();
+  }
   engine::WebBackend& backend() { return backend_; }
 
   // Frames, and the mean frame step (everything but drawing) and draw time in milliseconds.
@@ -199,17 +204,42 @@ EMSCRIPTEN_KEEPALIVE const double* tessit_view_to_page(float x, float y) {
   return gPoint;
 }
 
-// Frames run, the mean frame step and the mean draw time in milliseconds, and 1 when drawn
-// with WebGL: four doubles.
+// Frames run, the mean frame step and the mean draw time in milliseconds, 1 when drawn with
+// WebGL, 1 while the WebGL context is lost, the times it came back, 1 while the "turn
+// upright" card is shown, and 1 while a screen switch (a fade) is under way: eight doubles.
 EMSCRIPTEN_KEEPALIVE const double* tessit_stats() {
-  static double stats[4] = {0.0, 0.0, 0.0, 0.0};
+  static double stats[8] = {};
   if (gGame) {
+    const engine::WebBackend& b = gGame->backend();
     stats[0] = gGame->frames();
     stats[1] = gGame->stepMs();
     stats[2] = gGame->drawMs();
-    stats[3] = gGame->backend().rendererKind() == engine::RendererKind::Gl ? 1.0 : 0.0;
+    stats[3] = b.rendererKind() == engine::RendererKind::Gl ? 1.0 : 0.0;
+    stats[4] = b.contextLost() ? 1.0 : 0.0;
+    stats[5] = static_cast<double>(b.restores());
+    stats[6] = b.upright() ? 1.0 : 0.0;
+    stats[7] = gGame->switching() ? 1.0 : 0.0;
   }
   return stats;
+}
+
+// The sound sources as the game sees them, as JSON: [{playing, loop, volume, plays}, ...]
+// (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* tessit_sounds() {
+  static std::string text;
+  text = "[";
+  if (engine::AudioSystem* audio = gGame ? gGame->backend().audio() : nullptr) {
+    for (const engine::AudioSource* s : audio->sources()) {
+      char one[128];
+      std::snprintf(one, sizeof one, "%s{\"playing\":%s,\"loop\":%s,\"volume\":%g,\"plays\":%llu}",
+                    text.size() > 1 ? "," : "", s->isPlaying() ? "true" : "false",
+                    s->loop() ? "true" : "false", static_cast<double>(s->volume()),
+                    static_cast<unsigned long long>(s->playCount()));
+      text += one;
+    }
+  }
+  text += "]";
+  return text.c_str();
 }
 }
 

@@ -22,6 +22,9 @@ class App {
   // One line the user must see (a file that cannot be read or written, a missing asset):
   // wherever the debug log goes, and on the terminal too. Safe from any thread.
   virtual void Error(std::string_view line) { Log(line); }
+  // Keeps the screen from dimming and locking while on (a level can last minutes without a
+  // touch); where the system does that by itself, or cannot, nothing happens.
+  virtual void KeepScreenAwake(bool /*on*/) {}
 
  private:
   bool quitRequested_ = false;

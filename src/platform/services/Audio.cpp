@@ -124,18 +124,26 @@ class AudioLock {
  private:
   AudioSystem* sys_;
 };
+
+void Tell(AudioSource& s, SourceChange change) {
+  if (AudioSystem* sys = services().audio) {
+    sys->SourceChanged(s, change);
+  }
+}
 }  // namespace
 
 AudioSource::AudioSource() {
   if (AudioSystem* sys = services().audio) {
     const AudioLock lock;
     sys->Register(this);
+    sys->SourceChanged(*this, SourceChange::Added);
   }
 }
 
 AudioSource::~AudioSource() {
   if (AudioSystem* sys = services().audio) {
     const AudioLock lock;
+    sys->SourceChanged(*this, SourceChange::Removed);
     sys->Unregister(this);
   }
 }
@@ -144,16 +152,19 @@ void AudioSource::setClip(const AudioClip* clip) {
   const AudioLock lock;
   clip_ = clip;
   position_ = 0.0;
+  Tell(*this, SourceChange::Clip);
 }
 
 void AudioSource::setLoop(bool on) {
   const AudioLock lock;
   loop_ = on;
+  Tell(*this, SourceChange::Loop);
 }
 
 void AudioSource::setVolume(float v) {
   const AudioLock lock;
   volume_ = v;
+  Tell(*this, SourceChange::Volume);
 }
 
 void AudioSource::Play() {
@@ -161,12 +172,22 @@ void AudioSource::Play() {
   position_ = 0.0;
   playing_ = clip_ != nullptr;
   ++playCount_;
+  Tell(*this, SourceChange::Play);
 }
 
 void AudioSource::Stop() {
   const AudioLock lock;
   playing_ = false;
   position_ = 0.0;
+  Tell(*this, SourceChange::Stop);
+}
+
+void AudioSource::Ended(std::uint64_t play) {
+  const AudioLock lock;
+  if (play == playCount_ && !loop_) {
+    playing_ = false;
+    position_ = 0.0;
+  }
 }
 
 void AudioSource::MixInto(float* out, int frames, int outRate) {

@@ -71,6 +71,10 @@ class AudioSource : public Component {
   [[nodiscard]] bool isPlaying() const { return playing_; }
   [[nodiscard]] std::uint64_t playCount() const { return playCount_; }
 
+  // Device side, for a device that plays each source itself: the play numbered `play` (its
+  // playCount then) reached the clip's end. A later play, a loop or a stop is left as it is.
+  void Ended(std::uint64_t play);
+
   // Mixer side, called with the audio lock held: adds `frames` samples into `out`.
   void MixInto(float* out, int frames, int outRate);
   void Advance(double seconds, int outRate);
@@ -84,12 +88,18 @@ class AudioSource : public Component {
   std::uint64_t playCount_ = 0;
 };
 
+// What changed on a source, for a device that plays each source itself.
+enum class SourceChange : std::uint8_t { Added, Removed, Clip, Loop, Volume, Play, Stop };
+
 // The registry of sources and the lock shared with the backend's mixing thread.
 class AudioSystem {
  public:
   virtual ~AudioSystem() = default;
   virtual void Lock() {}
   virtual void Unlock() {}
+  // Called with the lock held after every change of a registered source (after it was added,
+  // before it is removed). A device that mixes through Mix needs none of this.
+  virtual void SourceChanged(AudioSource& /*s*/, SourceChange /*change*/) {}
   void Register(AudioSource* s);
   void Unregister(AudioSource* s);
   // Mixes every playing source into `out` (mono); called with the lock held.

@@ -18,6 +18,9 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr float kFirstFrame = 1.0F / 60.0F;
+// How long a lost WebGL context may take to come back before the software renderer takes
+// over, in milliseconds of the page being shown.
+constexpr double kRestoreWaitMs = 3000.0;
 // A touch that was taken away (a system gesture, a call) lifts far outside the view, so it
 // never counts as a tap.
 constexpr float kNowhere = -100000.0F;
@@ -75,6 +78,17 @@ EM_BOOL OnVisibilityEvent(int /*eventType*/, const EmscriptenVisibilityChangeEve
   return EM_FALSE;
 }
 
+// True: the browser's default is prevented, which lets it restore the context.
+EM_BOOL OnContextLostEvent(int /*eventType*/, const void* /*reserved*/, void* user) {
+  static_cast<WebBackend*>(user)->OnContextLost();
+  return EM_TRUE;
+}
+
+EM_BOOL OnContextRestoredEvent(int /*eventType*/, const void* /*reserved*/, void* user) {
+  static_cast<WebBackend*>(user)->OnContextRestored();
+  return EM_FALSE;
+}
+
 }  // namespace
 
 WebBackend::WebBackend(RendererKind kind) : kind_(kind) {
@@ -84,8 +98,7 @@ WebBackend::WebBackend(RendererKind kind) : kind_(kind) {
 
 WebBackend::~WebBackend() { emscripten_html5_remove_all_event_listeners(); }
 
-bool WebBackend::Open(std::string* /*error*/) {
-  FollowCanvasSize();
+void WebBackend::ListenToCanvas() {
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouchEvent);
   emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouchEvent);
   emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouchEvent);
@@ -93,6 +106,11 @@ bool WebBackend::Open(std::string* /*error*/) {
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouseEvent);
   emscripten_set_mouseup_callback(kCanvas, this, EM_TRUE, OnMouseEvent);
   emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, OnMouseEvent);
+}
+
+bool WebBackend::Open(std::string* /*error*/) {
+  FollowCanvasSize();
+  ListenToCanvas();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
   emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibilityEvent);
   EmscriptenVisibilityChangeEvent now{};
@@ -100,30 +118,82 @@ bool WebBackend::Open(std::string* /*error*/) {
     hidden_ = now.hidden != 0;
   }
   audio_ = std::make_unique<WebAudio>();
+  screen_.Install();
   return true;
 }
 
 AudioSystem* WebBackend::audio() { return audio_.get(); }
 
 bool WebBackend::StartRenderer(Resources& resources, std::string* error) {
+  resources_ = &resources;
   std::string why;
   if (kind_ == RendererKind::Gl) {
     view_ = WebView::MakeGl(resources, &why);
     if (view_ == nullptr) {
       Log("renderer: " + why + "; drawing with the software renderer");
       kind_ = RendererKind::Software;
+    } else {
+      emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, OnContextLostEvent);
+      emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, OnContextRestoredEvent);
     }
   }
   if (view_ == nullptr) {
-    view_ = WebView::MakeSoftware(resources, error);
+    view_ = WebView::MakeSoftware(resources, false, error);
   }
   return view_ != nullptr;
 }
 
 Renderer* WebBackend::renderer() { return view_ != nullptr ? &renderer_ : nullptr; }
 
+bool WebBackend::drawing() const { return !hidden_ && view_ != nullptr && view_->drawing(); }
+
+void WebBackend::OnContextLost() {
+  if (view_ == nullptr || kind_ != RendererKind::Gl || contextLost_) {
+    return;
+  }
+  Log("renderer: the WebGL context was lost; the game waits for it");
+  contextLost_ = true;
+  lostAt_ = emscripten_get_now();
+  view_->ContextLost();
+  // The next frame pauses the game, even if the context is back by then.
+  windowEvents_.push_back({WindowEvent::Kind::FocusLost, 0, 0});
+}
+
+void WebBackend::OnContextRestored() {
+  if (!contextLost_) {
+    return;
+  }
+  std::string why;
+  if (!view_->ContextRestored(&why)) {
+    Log("renderer: the restored WebGL context cannot draw (" + why + ")");
+    DrawInSoftware();
+    return;
+  }
+  contextLost_ = false;
+  ++restores_;
+  renderer_.Invalidate();
+  Log("renderer: the WebGL context is back");
+}
+
+void WebBackend::DrawInSoftware() {
+  // Letting the GL context go takes every listener off its canvas: the touches come back.
+  view_.reset();
+  ListenToCanvas();
+  contextLost_ = false;
+  kind_ = RendererKind::Software;
+  std::string why;
+  view_ = WebView::MakeSoftware(*resources_, true, &why);
+  if (view_ == nullptr) {
+    Log("renderer: " + why + "; nothing can be drawn");
+    return;
+  }
+  Log("renderer: no WebGL context came back; drawing with the software renderer");
+  view_->Fit(box_);
+  renderer_.Invalidate();
+}
+
 bool WebBackend::TimedRenderer::Draw(Scene& scene) {
-  if (owner_.hidden_ || owner_.view_ == nullptr) {
+  if (!owner_.drawing()) {
     return false;
   }
   const double start = emscripten_get_now();
@@ -137,13 +207,14 @@ bool WebBackend::TimedRenderer::Draw(Scene& scene) {
 }
 
 void WebBackend::TimedRenderer::Invalidate() {
-  if (owner_.view_ != nullptr) {
+  if (owner_.view_ != nullptr && owner_.view_->drawing()) {
     owner_.view_->renderer().Invalidate();
   }
 }
 
 bool WebBackend::TimedRenderer::SaveScreenshot(const std::string& pngPath) {
-  return owner_.view_ != nullptr && owner_.view_->renderer().SaveScreenshot(pngPath);
+  return owner_.view_ != nullptr && owner_.view_->drawing() &&
+         owner_.view_->renderer().SaveScreenshot(pngPath);
 }
 
 void WebBackend::FollowCanvasSize() {
@@ -171,10 +242,20 @@ void WebBackend::FollowCanvasSize() {
     fitted_ = true;
   }
   box_ = box;
+  screen_.ShowUpright(screen_.TooNarrow(static_cast<float>(cssWidth), static_cast<float>(cssHeight),
+                                        static_cast<float>(box.width) / devicePerCss));
 }
 
 bool WebBackend::Poll(Input& input, std::vector<WindowEvent>& events) {
   FollowCanvasSize();
+  if (contextLost_ && emscripten_get_now() - lostAt_ > kRestoreWaitMs) {
+    DrawInSoftware();
+  }
+  // While the player cannot see the game, it is paused as when they leave it, on every frame
+  // so that a pause that could not open yet (a level's entrance) opens once it can.
+  if (contextLost_ || screen_.uprightShown()) {
+    windowEvents_.push_back({WindowEvent::Kind::FocusLost, 0, 0});
+  }
   for (const Pending& p : pending_) {
     const Point2 view =
         p.kind == Pointer::Cancel ? Point2{kNowhere, kNowhere} : box_.PageToView(p.css);
@@ -214,7 +295,7 @@ float WebBackend::FrameTime() {
 
 void WebBackend::Present() {
   // A frame equal to the one shown is not shown again: the canvas keeps it.
-  if (hidden_ || view_ == nullptr || !renderer_.TakeNewFrame()) {
+  if (!drawing() || !renderer_.TakeNewFrame()) {
     return;
   }
   const double start = emscripten_get_now();
@@ -251,6 +332,10 @@ void WebBackend::OnVisibility(bool hidden) {
   hidden_ = hidden;
   // The next frame counts as one frame, however long the page was away.
   last_ = -1.0;
+  if (back && contextLost_) {
+    // The browser may restore a context once the page is shown again: it gets the full wait.
+    lostAt_ = emscripten_get_now();
+  }
   if (audio_ != nullptr) {
     audio_->SetPageHidden(hidden);
   }

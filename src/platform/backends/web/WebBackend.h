@@ -3,6 +3,13 @@
 // backing store at the screen's density (devicePixelRatio), the view letterboxed in it;
 // touch and mouse mapped into the view, Escape as the back key; the page's visibility; the
 // animation-frame clock; Web Audio. The page calls the frame step once per animation frame.
+//
+// A lost WebGL context (phones drop the GPU's memory of a background page) pauses the game
+// the way leaving it does and stops the drawing; when the context comes back every GL object
+// is made again and the next frame is drawn. If it does not come back within a few seconds,
+// the software renderer draws instead, on a 2-D canvas of its own. A phone held sideways
+// where the view would be too narrow to play shows the page's "turn upright" card and
+// pauses the game the same way until it turns back.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +18,7 @@
 
 #include "platform/backends/Backend.h"
 #include "platform/backends/web/WebLetterbox.h"
+#include "platform/backends/web/WebScreen.h"
 #include "platform/core/Math.h"
 #include "platform/render/Renderer.h"
 
@@ -49,6 +57,12 @@ class WebBackend : public Backend {
   // Milliseconds spent drawing and showing frames since the start.
   [[nodiscard]] double drawMs() const { return drawMs_; }
   [[nodiscard]] RendererKind rendererKind() const { return kind_; }
+  // The WebGL context is lost and not yet back (nor replaced).
+  [[nodiscard]] bool contextLost() const { return contextLost_; }
+  // Times the GL objects were made again on a restored context.
+  [[nodiscard]] int restores() const { return restores_; }
+  // The "turn upright" card is shown.
+  [[nodiscard]] bool upright() const { return screen_.uprightShown(); }
 
   // Event side (called from the page's handlers).
   enum class Pointer : std::uint8_t { Down, Up, Move, Cancel };
@@ -57,6 +71,8 @@ class WebBackend : public Backend {
   void OnMouse(Pointer kind, float cssX, float cssY);
   void OnBackKey();
   void OnVisibility(bool hidden);
+  void OnContextLost();
+  void OnContextRestored();
 
  private:
   struct Pending {
@@ -76,8 +92,14 @@ class WebBackend : public Backend {
     WebBackend& owner_;
   };
   void FollowCanvasSize();
+  // Touches and the mouse on the page's canvas.
+  void ListenToCanvas();
+  // The software renderer on a canvas of its own in place of the lost WebGL one.
+  void DrawInSoftware();
+  [[nodiscard]] bool drawing() const;
 
   RendererKind kind_;
+  Resources* resources_ = nullptr;
   std::unique_ptr<WebAudio> audio_;
   std::unique_ptr<WebView> view_;
   TimedRenderer renderer_{*this};
@@ -86,12 +108,16 @@ class WebBackend : public Backend {
   std::function<void()> hiddenHook_;
   bool backPending_ = false;
   WebLetterbox box_;
+  WebScreen screen_;
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
   double last_ = -1.0;
   double drawMs_ = 0.0;
   bool hidden_ = false;
   bool fitted_ = false;  // the view knows the letterbox's size
+  bool contextLost_ = false;
+  double lostAt_ = 0.0;  // ms, the page's clock
+  int restores_ = 0;
   bool touchActive_ = false;
   long touchId_ = -1;
 };

@@ -9,12 +9,23 @@
 namespace {
 
 // clang-format off
-EM_JS(int, page_canvas2d_open, (), {
+EM_JS(int, page_canvas2d_open, (int ownCanvas), {
   var canvas = document.getElementById("canvas");
+  if (canvas && ownCanvas) {
+    // Laid over the page's canvas in its place; touches go through to the one below.
+    var over = document.createElement("canvas");
+    over.id = "canvas-2d";
+    over.style.cssText = "position: fixed; left: 0; top: 0; width: 100%; height: 100%; " +
+                         "display: block; pointer-events: none;";
+    over.width = canvas.width;
+    over.height = canvas.height;
+    canvas.insertAdjacentElement("afterend", over);
+    canvas = over;
+  }
   var ctx = canvas ? canvas.getContext("2d", {alpha: false}) : null;
   if (!ctx) return 0;
   var view = document.createElement("canvas");
-  Module.page2d = {ctx: ctx, view: view, viewCtx: view.getContext("2d")};
+  Module.page2d = {canvas: canvas, ctx: ctx, view: view, viewCtx: view.getContext("2d")};
   return 1;
 });
 
@@ -25,6 +36,10 @@ EM_JS(void, page_canvas2d_show, (const void* pixels, int w, int h, int x, int y,
                                    int dw, int dh, const std::uint32_t* bars, int stops,
                                    int drawBars, const int* rects, int count), {
   var s = Module.page2d;
+  if (s.canvas.width !== dw || s.canvas.height !== dh) {
+    s.canvas.width = dw;
+    s.canvas.height = dh;
+  }
   if (s.view.width !== w || s.view.height !== h) {
     s.view.width = w;
     s.view.height = h;
@@ -113,7 +128,7 @@ std::uint32_t Mean(const engine::Framebuffer& f, int x0, int y0, int x1, int y1)
 
 namespace engine {
 
-bool WebCanvas2d::Open() { return page_canvas2d_open() != 0; }
+bool WebCanvas2d::Open(bool ownCanvas) { return page_canvas2d_open(ownCanvas ? 1 : 0) != 0; }
 
 void WebCanvas2d::Show(const Framebuffer& frame, const WebLetterbox& box, int drawableWidth,
                        int drawableHeight, const Damage* changed) {

@@ -16,8 +16,9 @@ struct Framebuffer;
 
 class WebCanvas2d {
  public:
-  // False when the canvas has no 2-D context.
-  bool Open();
+  // False when the canvas has no 2-D context. `ownCanvas`: on a new canvas laid over the
+  // page's one (which keeps its place, its size and its touches).
+  bool Open(bool ownCanvas);
   // `changed`: where the frame differs from the one shown last; nullptr: everywhere.
   void Show(const Framebuffer& frame, const WebLetterbox& box, int drawableWidth,
             int drawableHeight, const Damage* changed = nullptr);

@@ -19,9 +19,7 @@ constexpr const char* kCanvas = "#canvas";
 class GlView : public WebView {
  public:
   GlView(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context, Resources& resources)
-      : context_(context),
-        api_(GlApi::Direct()),
-        gl_(std::make_unique<GlRenderer>(resources, api_)) {}
+      : context_(context), resources_(resources), api_(GlApi::Direct()) {}
   // The renderer deletes its GL objects while the context still exists.
   ~GlView() override {
     gl_.reset();
@@ -30,26 +28,54 @@ class GlView : public WebView {
   GlView(const GlView&) = delete;
   GlView& operator=(const GlView&) = delete;
 
-  bool Init(std::string* error) { return gl_->Init(error); }
+  // Every GL object the view draws with: programs, view framebuffer, buffers, atlas pages
+  // (the pictures and labels are uploaded again as they are drawn).
+  bool Make(std::string* error) {
+    emscripten_webgl_make_context_current(context_);
+    auto gl = std::make_unique<GlRenderer>(resources_, api_);
+    if (!gl->Init(error)) {
+      return false;
+    }
+    if (fitted_) {
+      gl->SetResolution(box_.width, box_.height);
+    }
+    gl_ = std::move(gl);
+    return true;
+  }
   Renderer& renderer() override { return *gl_; }
+  [[nodiscard]] bool drawing() const override { return gl_ != nullptr; }
   // Drawn at the screen's density, so lines and text are as sharp as the screen.
-  void Fit(const WebLetterbox& box) override { gl_->SetResolution(box.width, box.height); }
+  void Fit(const WebLetterbox& box) override {
+    box_ = box;
+    fitted_ = true;
+    if (gl_ != nullptr) {
+      gl_->SetResolution(box.width, box.height);
+    }
+  }
 
   // The renderer fills the bars with the view shrunk and dimmed, as in the window.
   void Show(const WebLetterbox& /*box*/, int drawableWidth, int drawableHeight) override {
-    gl_->Present(drawableWidth, drawableHeight);
+    if (gl_ != nullptr) {
+      gl_->Present(drawableWidth, drawableHeight);
+    }
   }
+  // The lost context ignores the deletes: the renderer goes with its objects' names.
+  void ContextLost() override { gl_.reset(); }
+  bool ContextRestored(std::string* error) override { return gl_ != nullptr || Make(error); }
 
  private:
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
+  Resources& resources_;
   GlApi api_;
   std::unique_ptr<GlRenderer> gl_;
+  WebLetterbox box_;
+  bool fitted_ = false;
 };
 
 class SoftwareView : public WebView {
  public:
   explicit SoftwareView(Resources& resources) : software_(resources, 1) {}
-  bool Open() { return canvas_.Open(); }
+  bool Open(bool ownCanvas) { return canvas_.Open(ownCanvas); }
   Renderer& renderer() override { return software_; }
   void Show(const WebLetterbox& box, int drawableWidth, int drawableHeight) override {
     // Only what changed since the frame shown last, when that was the one drawn before.
@@ -85,17 +111,17 @@ std::unique_ptr<WebView> WebView::MakeGl(Resources& resources, std::string* erro
     }
     return nullptr;
   }
-  emscripten_webgl_make_context_current(context);
   auto view = std::make_unique<GlView>(context, resources);
-  if (!view->Init(error)) {
+  if (!view->Make(error)) {
     return nullptr;
   }
   return view;
 }
 
-std::unique_ptr<WebView> WebView::MakeSoftware(Resources& resources, std::string* error) {
+std::unique_ptr<WebView> WebView::MakeSoftware(Resources& resources, bool ownCanvas,
+                                               std::string* error) {
   auto view = std::make_unique<SoftwareView>(resources);
-  if (!view->Open()) {
+  if (!view->Open(ownCanvas)) {
     if (error != nullptr) {
       *error = "the page's canvas cannot draw";
     }

@@ -1,7 +1,7 @@
 #pragma once
 // What draws the view on the page's canvas, and shows it there letterboxed: WebGL through the
-// GPU renderer, or, where a page has no WebGL, the software renderer through the canvas's
-// 2-D context.
+// GPU renderer, or, where a page has no WebGL (or lost it for good), the software renderer
+// through a 2-D canvas context.
 #include <memory>
 #include <string>
 
@@ -15,17 +15,28 @@ class Resources;
 class WebView {
  public:
   virtual ~WebView() = default;
+  // Valid while the view can draw (see drawing()).
   virtual Renderer& renderer() = 0;
+  // False while a GL view's context is lost: nothing may be drawn or shown.
+  [[nodiscard]] virtual bool drawing() const { return true; }
   // The letterbox changed: a view that can draws at its size in device pixels from now on.
   virtual void Fit(const WebLetterbox& /*box*/) {}
   // Shows the last drawn view in the letterbox of a canvas of that many device pixels.
   virtual void Show(const WebLetterbox& box, int drawableWidth, int drawableHeight) = 0;
+  // The GL context was lost: every GL object with it. The view stops drawing.
+  virtual void ContextLost() {}
+  // The context came back: every GL object is made again; false (with the reason) when that
+  // fails. The next frame draws everything.
+  virtual bool ContextRestored(std::string* /*error*/) { return true; }
 
-  // The WebGL view; nullptr (with the reason) when the page has no WebGL 1 or the GPU
-  // renderer cannot start on it.
+  // The WebGL view on the page's canvas; nullptr (with the reason) when the page has no
+  // WebGL 1 or the GPU renderer cannot start on it.
   static std::unique_ptr<WebView> MakeGl(Resources& resources, std::string* error);
-  // The software view; nullptr when the canvas has no 2-D context either.
-  static std::unique_ptr<WebView> MakeSoftware(Resources& resources, std::string* error);
+  // The software view; nullptr when the canvas has no 2-D context either. `ownCanvas`: on a
+  // canvas of its own laid over the page's one, which keeps taking the touches (a canvas
+  // that had a WebGL context never gives a 2-D one).
+  static std::unique_ptr<WebView> MakeSoftware(Resources& resources, bool ownCanvas,
+                                               std::string* error);
 };
 
 }  // namespace engine

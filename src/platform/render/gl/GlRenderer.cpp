@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/RuntimeConfig.h"
@@ -137,6 +138,24 @@ void main() {
 
 constexpr GLuint kAttributes = 8;  // as many as every ES 2.0 device has
 
+// Whether this GL has 24-bit depth renderbuffers: desktop GL, ES 3, ES 2 with OES_depth24.
+// WebGL 1 has none (asking would be an error it reports on the page's console), but always
+// has the packed depth-stencil one.
+bool HasDepth24(const GlApi& gl) {
+  const auto* version = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
+  if (version == nullptr) {
+    return true;
+  }
+  const std::string_view v(version);
+  const std::string_view es = "OpenGL ES ";
+  if (v.substr(0, es.size()) != es || (v.size() > es.size() && v[es.size()] >= '3')) {
+    return true;
+  }
+  const auto* extensions = reinterpret_cast<const char*>(gl.GetString(GL_EXTENSIONS));
+  return extensions != nullptr &&
+         std::string_view(extensions).find("OES_depth24") != std::string_view::npos;
+}
+
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 std::uint32_t StraightBytes(Color c) {
@@ -239,7 +258,11 @@ bool GlRenderer::Init(std::string* error) {
                       {kDepthStencil, kDepthStencilAttachment},
                       {GL_DEPTH_COMPONENT16, GL_DEPTH_ATTACHMENT}};
   bool complete = false;
+  const bool depth24 = HasDepth24(gl_);
   for (const auto& f : depthFormats) {
+    if (f.format == kDepth24 && !depth24) {
+      continue;
+    }
     while (gl_.GetError() != GL_NO_ERROR) {
     }
     gl_.RenderbufferStorage(GL_RENDERBUFFER, f.format, viewWidth_, viewHeight_);
