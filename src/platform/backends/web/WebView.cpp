@@ -28,11 +28,19 @@ class GlView : public WebView {
   GlView(const GlView&) = delete;
   GlView& operator=(const GlView&) = delete;
 
+  // The renderer, its shaders handed to the GL to compile (see GlRenderer::BeginInit).
+  void Begin() override {
+    emscripten_webgl_make_context_current(context_);
+    pending_ = std::make_unique<GlRenderer>(resources_, api_);
+    pending_->BeginInit();
+  }
   // Every GL object the view draws with: programs, view framebuffer, buffers, atlas pages
   // (the pictures and labels are uploaded again as they are drawn).
   bool Make(std::string* error) {
-    emscripten_webgl_make_context_current(context_);
-    auto gl = std::make_unique<GlRenderer>(resources_, api_);
+    if (pending_ == nullptr) {
+      Begin();
+    }
+    std::unique_ptr<GlRenderer> gl = std::move(pending_);
     if (!gl->Init(error)) {
       return false;
     }
@@ -59,15 +67,23 @@ class GlView : public WebView {
       gl_->Present(drawableWidth, drawableHeight);
     }
   }
+  void Finish() override {
+    if (gl_ != nullptr) {
+      gl_->Finish();
+    }
+  }
+  bool WarmUp() override { return gl_ != nullptr && gl_->WarmUp(); }
   // The lost context ignores the deletes: the renderer goes with its objects' names.
   void ContextLost() override { gl_.reset(); }
   bool ContextRestored(std::string* error) override { return gl_ != nullptr || Make(error); }
+  bool Start(std::string* error) override { return gl_ != nullptr || Make(error); }
 
  private:
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
   Resources& resources_;
   GlApi api_;
   std::unique_ptr<GlRenderer> gl_;
+  std::unique_ptr<GlRenderer> pending_;  // begun, not yet made
   WebLetterbox box_;
   bool fitted_ = false;
 };
@@ -94,6 +110,18 @@ class SoftwareView : public WebView {
 }  // namespace
 
 std::unique_ptr<WebView> WebView::MakeGl(Resources& resources, std::string* error) {
+  std::unique_ptr<WebView> view = BeginGl(resources, error);
+  if (view == nullptr) {
+    return nullptr;
+  }
+  view->Begin();
+  if (!view->Start(error)) {
+    return nullptr;
+  }
+  return view;
+}
+
+std::unique_ptr<WebView> WebView::BeginGl(Resources& resources, std::string* error) {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.alpha = EM_FALSE;
@@ -102,6 +130,8 @@ std::unique_ptr<WebView> WebView::MakeGl(Resources& resources, std::string* erro
   attrs.antialias = EM_FALSE;
   attrs.premultipliedAlpha = EM_TRUE;
   attrs.preserveDrawingBuffer = EM_FALSE;
+  // The renderer needs none of WebGL's extensions; turning each on would be a wait on the GPU.
+  attrs.enableExtensionsByDefault = EM_FALSE;
   attrs.majorVersion = 1;
   attrs.minorVersion = 0;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
@@ -111,11 +141,7 @@ std::unique_ptr<WebView> WebView::MakeGl(Resources& resources, std::string* erro
     }
     return nullptr;
   }
-  auto view = std::make_unique<GlView>(context, resources);
-  if (!view->Make(error)) {
-    return nullptr;
-  }
-  return view;
+  return std::make_unique<GlView>(context, resources);
 }
 
 std::unique_ptr<WebView> WebView::MakeSoftware(Resources& resources, bool ownCanvas,
