@@ -56,9 +56,9 @@ class GlRenderer : public Renderer {
   // Waits until the GPU has worked off every command given so far.
   void Finish();
   // Draws one pixel in the next of the frame's kinds of draw call (depth test, blending,
-  // program) and waits for it, so that a GPU that prepares each kind on its first use (a GL
-  // drawn on the CPU) does so in short steps of its own, not all in the first frame. True
-  // while kinds are left; the next Draw draws the whole view.
+  // program; last, the bars' shrunk view) and waits for it, so that a GPU that prepares each
+  // kind on its first use (a GL drawn on the CPU) does so in short steps of its own, not all
+  // in the first frame. True while steps are left; the next Draw draws the whole view.
   bool WarmUp();
   // The view as last drawn, row 0 at the top.
   void ReadPixels(Framebuffer& out);
