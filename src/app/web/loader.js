@@ -79,11 +79,24 @@
       document.body.appendChild(script);
     }).catch(failed);
   }
-  // The downloads start once the loading screen is on the screen (a frame after its first),
-  // so nothing holds up its first paint.
-  requestAnimationFrame(function () {
-    requestAnimationFrame(function () { setTimeout(load, 0); });
-  });
+  // The downloads start once the loading screen has been painted (the browser's paint timing
+  // says so; without it, a frame after the first), so nothing holds up that paint and the
+  // screen counts as the page's content from its first frame on.
+  var painted = typeof PerformanceObserver !== 'undefined' &&
+      (PerformanceObserver.supportedEntryTypes || []).indexOf('paint') >= 0;
+  if (painted) {
+    var seen = false;
+    new PerformanceObserver(function (list, observer) {
+      if (seen || list.getEntriesByName('first-contentful-paint').length === 0) return;
+      seen = true;
+      observer.disconnect();
+      setTimeout(load, 0);
+    }).observe({type: 'paint', buffered: true});
+  } else {
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () { setTimeout(load, 0); });
+    });
+  }
 
   // Keeps every file for offline play; a new build's worker takes over at once, and its
   // page is the one the next visit opens. It starts after the first frame, when the page's
