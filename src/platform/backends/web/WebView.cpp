@@ -36,6 +36,8 @@ class GlView : public WebView {
     if (!gl->Init(error)) {
       return false;
     }
+    // The canvas keeps its drawing buffer (see MakeGl): a frame copies only what changed.
+    gl->setKeepsWindow(true);
     if (fitted_) {
       gl->SetResolution(box_.width, box_.height);
     }
@@ -101,7 +103,9 @@ std::unique_ptr<WebView> WebView::MakeGl(Resources& resources, std::string* erro
   attrs.stencil = EM_FALSE;
   attrs.antialias = EM_FALSE;
   attrs.premultipliedAlpha = EM_TRUE;
-  attrs.preserveDrawingBuffer = EM_FALSE;
+  // Kept from frame to frame, so that a frame needs to copy only the part of the view it
+  // changed: measured in headless Chromium, keeping it costs nothing visible in the frame rate.
+  attrs.preserveDrawingBuffer = EM_TRUE;
   attrs.majorVersion = 1;
   attrs.minorVersion = 0;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
