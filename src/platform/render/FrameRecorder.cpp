@@ -518,16 +518,24 @@ void FrameRecorder::DiffPieces() {
       ++i;
     } else {
       // Both stand further on in the other frame: the order changed. The one that jumped
-      // further counts as moved (damaged at both places); the others keep their order.
+      // further counts as moved (damaged at both places); the others keep their order. When
+      // both jumped as far, the smaller one moves (a burst piece passing the board's grid).
       const int oldJump = nowAt_[static_cast<std::size_t>(old->memo)] - j;
       const int newJump = lastAt_[static_cast<std::size_t>(cur->memo)] - i;
-      if (oldJump >= newJump) {
-        damage_.Add(old->bounds);
-        damage_.Add(pieces_[static_cast<std::size_t>(oldJump + j)].bounds);
+      const PixelRect& oldThen = old->bounds;
+      const PixelRect& oldNow = pieces_[static_cast<std::size_t>(oldJump + j)].bounds;
+      const PixelRect& curNow = cur->bounds;
+      const PixelRect& curThen = lastPieces_[static_cast<std::size_t>(newJump + i)].bounds;
+      const bool oldMoves = oldJump != newJump
+                                ? oldJump > newJump
+                                : oldThen.area() + oldNow.area() <= curNow.area() + curThen.area();
+      if (oldMoves) {
+        damage_.Add(oldThen);
+        damage_.Add(oldNow);
         ++i;
       } else {
-        damage_.Add(cur->bounds);
-        damage_.Add(lastPieces_[static_cast<std::size_t>(newJump + i)].bounds);
+        damage_.Add(curNow);
+        damage_.Add(curThen);
         ++j;
       }
     }
