@@ -14,6 +14,7 @@
 #include "platform/services/AssetFile.h"
 #include "platform/services/Audio.h"
 #include "platform/services/Resources.h"
+#include "support/LogApp.h"
 
 namespace fs = std::filesystem;
 
@@ -81,19 +82,11 @@ std::vector<unsigned char> Bytes(const fs::path& path) {
   return out;
 }
 
-class RecordingApp : public engine::App {
- public:
-  bool OpenUrl(std::string_view /*url*/) override { return false; }
-  void Log(std::string_view line) override { lines.emplace_back(line); }
-  std::vector<std::string> lines;
-};
-
 class ClipLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tessit-clips-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = MakeTempDir("tessit-clips");
+    ASSERT_FALSE(dir_.empty());
     fs::create_directory(dir_ / "sounds");
   }
   void TearDown() override {
@@ -120,7 +113,7 @@ TEST_F(ClipLoadTest, RatesFrom8000To192000WithSamplesLoadAndOthersLogOneLineEach
   std::ofstream(dir_ / "sounds" / "cut.ogg", std::ios::binary)
       .write(reinterpret_cast<const char*>(whole.data()), 100);
   std::ofstream(dir_ / "sounds" / "empty.ogg").flush();
-  RecordingApp app;
+  LogApp app;
   engine::Runtime::Config config;
   config.assetsDir = dir_.string();
   config.app = &app;

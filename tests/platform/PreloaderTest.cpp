@@ -15,24 +15,17 @@
 #include "platform/services/Audio.h"
 #include "platform/services/Preloader.h"
 #include "platform/services/Resources.h"
+#include "support/LogApp.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class RecordingApp : public engine::App {
- public:
-  bool OpenUrl(std::string_view /*url*/) override { return false; }
-  void Log(std::string_view line) override { lines.emplace_back(line); }
-  std::vector<std::string> lines;
-};
-
 class PreloaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tessit-preload-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = MakeTempDir("tessit-preload");
+    ASSERT_FALSE(dir_.empty());
     fs::create_directory(dir_ / "ui");
     fs::create_directory(dir_ / "sounds");
     const std::vector<std::uint32_t> red(8 * 8, 0xFF0000FFU);
@@ -52,7 +45,7 @@ class PreloaderTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  RecordingApp app_;
+  LogApp app_;
   engine::Runtime::Config config_;
 };
 

@@ -12,24 +12,17 @@
 #include "platform/core/Runtime.h"
 #include "platform/services/AssetFile.h"
 #include "platform/services/Resources.h"
+#include "support/LogApp.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class RecordingApp : public engine::App {
- public:
-  bool OpenUrl(std::string_view /*url*/) override { return false; }
-  void Log(std::string_view line) override { lines.emplace_back(line); }
-  std::vector<std::string> lines;
-};
-
 class PictureLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tessit-pictures-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = MakeTempDir("tessit-pictures");
+    ASSERT_FALSE(dir_.empty());
     fs::create_directory(dir_ / "Images");
     fs::create_directory(dir_ / "ui");
     config_.assetsDir = dir_.string();
@@ -45,7 +38,7 @@ class PictureLoadTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  RecordingApp app_;
+  LogApp app_;
   engine::Runtime::Config config_;
 };
 

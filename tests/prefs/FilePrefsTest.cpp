@@ -24,18 +24,12 @@
 #include "platform/core/Runtime.h"
 #include "platform/services/App.h"
 #include "services/Settings.h"
+#include "support/LogApp.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
-
-class RecordingApp : public engine::App {
- public:
-  bool OpenUrl(std::string_view /*url*/) override { return false; }
-  void Log(std::string_view line) override { lines.emplace_back(line); }
-  std::vector<std::string> lines;
-};
 
 // A headless run over the given store, so Settings reach it.
 engine::Runtime::Config StoreConfig(engine::Prefs& prefs, engine::App& app) {
@@ -48,9 +42,8 @@ engine::Runtime::Config StoreConfig(engine::Prefs& prefs, engine::App& app) {
 class FilePrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tessit-prefs-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = MakeTempDir("tessit-prefs");
+    ASSERT_FALSE(dir_.empty());
     path_ = (dir_ / "prefs.txt").string();
   }
   void TearDown() override {
@@ -67,7 +60,7 @@ class FilePrefsTest : public ::testing::Test {
 
   fs::path dir_;
   std::string path_;
-  RecordingApp log_;
+  LogApp log_;
 };
 
 TEST_F(FilePrefsTest, MissingFileLoadsEmptyWithoutLogLine) {
