@@ -108,6 +108,46 @@ TEST(GlPartialRedraw, PresentsInPartWhatAWholePresentShows) {
   std::printf("%d frames, %d presented in part\n", frames, presentedInPart);
 }
 
+// A page starts its renderer in steps: shaders handed over first, checked later, then one
+// kind of draw call warmed up per task. None of it may show: the first frame comes out as a
+// renderer started at once draws it.
+TEST(GlPartialRedraw, ARendererStartedInStepsDrawsItsFirstFrameAsOneStartedAtOnce) {
+  std::string why;
+  GlContext* context = GlContext::Get(&why);
+  if (context == nullptr) {
+    GTEST_SKIP() << "no GL here: " << why;
+  }
+  GameDriver game;
+  engine::Resources& resources = *game.runtime().svc().resources;
+  engine::GlRenderer stepped(resources, context->gl());
+  engine::GlRenderer plain(resources, context->gl());
+  stepped.BeginInit();
+  ASSERT_TRUE(stepped.Init(&why)) << why;
+  ASSERT_TRUE(plain.Init(&why)) << why;
+  int steps = 1;
+  while (stepped.WarmUp()) {
+    ASSERT_LT(++steps, 100) << "the warming up never ends";
+  }
+  EXPECT_GT(steps, 1);
+  EXPECT_FALSE(stepped.WarmUp()) << "warmed up again";
+  bool compared = false;
+  PlayScriptedFrames(game, [&](const char* part) {
+    if (compared) {
+      return;
+    }
+    compared = true;
+    ASSERT_TRUE(stepped.Draw(game.scene()));
+    ASSERT_TRUE(plain.Draw(game.scene()));
+    engine::Framebuffer a;
+    engine::Framebuffer b;
+    stepped.ReadPixels(a);
+    plain.ReadPixels(b);
+    const Difference d = Compare(a, b, nullptr);
+    EXPECT_EQ(d.worst, 0) << part << ": mean " << d.mean << ", far off " << d.shareFarOff;
+  });
+  EXPECT_TRUE(compared);
+}
+
 TEST(GlPartialRedraw, AFrameThatDrawsTheSamePixelsAgainIsNotNew) {
   std::string why;
   GlContext* context = GlContext::Get(&why);

@@ -69,8 +69,22 @@ class WebGame {
   // One slice of the start's decoding; true once every asset is in.
   bool Preload() { return !preloader_->Step(kStartSlice); }
 
-  bool Start() {
+  // The renderer, ahead of the scene, in tasks of their own: BeginRenderer twice (the
+  // context, its shaders), then StartRenderer; Start keeps it.
+  void BeginRenderer() {
     preloader_.reset();
+    backend_.BeginRenderer(*session_.runtime().svc().resources);
+  }
+  bool StartRenderer() {
+    std::string why;
+    if (!backend_.StartRenderer(*session_.runtime().svc().resources, &why)) {
+      session_.app().Error("tessit: cannot draw: " + why);
+      return false;
+    }
+    return true;
+  }
+
+  bool Start() {
     if (!session_.Start(backend_)) {
       return false;
     }
@@ -152,14 +166,26 @@ class WebGame {
 std::unique_ptr<WebGame> gGame;
 double gPoint[2] = {0.0, 0.0};
 
-// How far the page's start has come: the decoding runs in tasks between the frames, the scene
-// and the first frame each take an animation frame of their own.
-enum class Start { Decoding, Scene, FirstFrame, Running };
+// How far the page's start has come: the decoding runs in tasks between the frames; the
+// renderer's three steps, the scene, each step of the renderer's warming up, the first frame's
+// step, its drawing on the GPU and showing it each take an animation frame of their own.
+enum class Start {
+  Decoding,
+  Context,
+  Shaders,
+  Renderer,
+  Scene,
+  WarmUp,
+  FirstFrame,
+  Drawing,
+  Showing,
+  Running
+};
 Start gStart = Start::Decoding;
 
 void DecodeSlice(void* /*user*/) {
   if (gGame->Preload()) {
-    gStart = Start::Scene;
+    gStart = Start::Context;
   } else {
     emscripten_set_timeout(DecodeSlice, 0, nullptr);
   }
@@ -169,14 +195,43 @@ EM_BOOL OnAnimationFrame(double /*time*/, void* /*user*/) {
   switch (gStart) {
     case Start::Decoding:
       return EM_TRUE;
+    case Start::Context:
+      gGame->BeginRenderer();
+      gStart = Start::Shaders;
+      return EM_TRUE;
+    case Start::Shaders:
+      gGame->BeginRenderer();
+      gStart = Start::Renderer;
+      return EM_TRUE;
+    case Start::Renderer:
+      if (!gGame->StartRenderer()) {
+        return EM_FALSE;
+      }
+      gStart = Start::Scene;
+      return EM_TRUE;
     case Start::Scene:
       if (!gGame->Start()) {
         return EM_FALSE;
       }
-      gStart = Start::FirstFrame;
+      gStart = Start::WarmUp;
+      return EM_TRUE;
+    case Start::WarmUp:
+      if (!gGame->backend().WarmUpRenderer()) {
+        gStart = Start::FirstFrame;
+      }
       return EM_TRUE;
     case Start::FirstFrame:
+      gGame->backend().HoldFrames(true);
       gGame->Step();
+      gStart = Start::Drawing;
+      return EM_TRUE;
+    case Start::Drawing:
+      gGame->backend().FinishDrawing();
+      gStart = Start::Showing;
+      return EM_TRUE;
+    case Start::Showing:
+      gGame->backend().HoldFrames(false);
+      gGame->backend().Present();
       gStart = Start::Running;
       tessit_page_started();
       return EM_TRUE;

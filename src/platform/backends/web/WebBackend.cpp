@@ -124,11 +124,35 @@ bool WebBackend::Open(std::string* /*error*/) {
 
 AudioSystem* WebBackend::audio() { return audio_.get(); }
 
+void WebBackend::BeginRenderer(Resources& resources) {
+  if (kind_ != RendererKind::Gl || view_ != nullptr || beginFailed_) {
+    return;
+  }
+  if (begun_ != nullptr) {
+    begun_->Begin();
+    return;
+  }
+  begun_ = WebView::BeginGl(resources, &beginWhy_);
+  beginFailed_ = begun_ == nullptr;
+}
+
 bool WebBackend::StartRenderer(Resources& resources, std::string* error) {
+  if (view_ != nullptr) {
+    return true;
+  }
   resources_ = &resources;
   std::string why;
   if (kind_ == RendererKind::Gl) {
-    view_ = WebView::MakeGl(resources, &why);
+    if (begun_ != nullptr) {
+      view_ = std::move(begun_);
+      if (!view_->Start(&why)) {
+        view_.reset();
+      }
+    } else if (!beginFailed_) {
+      view_ = WebView::MakeGl(resources, &why);
+    } else {
+      why = beginWhy_;
+    }
     if (view_ == nullptr) {
       Log("renderer: " + why + "; drawing with the software renderer");
       kind_ = RendererKind::Software;
@@ -293,7 +317,25 @@ float WebBackend::FrameTime() {
   return dt;
 }
 
+void WebBackend::HoldFrames(bool on) {
+  if (held_ && !on) {
+    last_ = -1.0;
+  }
+  held_ = on;
+}
+
+bool WebBackend::WarmUpRenderer() { return drawing() && view_->WarmUp(); }
+
+void WebBackend::FinishDrawing() {
+  if (drawing()) {
+    view_->Finish();
+  }
+}
+
 void WebBackend::Present() {
+  if (held_) {
+    return;
+  }
   // A frame equal to the one shown is not shown again: the canvas keeps it.
   if (!drawing() || !renderer_.TakeNewFrame()) {
     return;

@@ -35,6 +35,12 @@ class WebBackend : public Backend {
 
   bool Open(std::string* error) override;
   AudioSystem* audio() override;
+  // StartRenderer's first steps, each a task ahead of it: the WebGL context (the first call),
+  // then the shaders handed to it to compile (the second), which it does while the page is
+  // free. The browser's first paint of the new context reads the canvas back, which waits for
+  // every GL command given by then: the compiling must not be among them.
+  void BeginRenderer(Resources& resources);
+  // Once: later calls keep the renderer started first.
   bool StartRenderer(Resources& resources, std::string* error) override;
   Renderer* renderer() override;
   [[nodiscard]] bool showsFrames() const override { return true; }
@@ -50,6 +56,16 @@ class WebBackend : public Backend {
   void Resize(int /*width*/, int /*height*/) override {}
   [[nodiscard]] WindowSize windowSize() const override;
 
+  // While held, a drawn frame is not shown: it waits. Where the browser reads every WebGL
+  // frame back when it paints (a CPU-drawn WebGL), and so waits for the GPU to draw it, that
+  // lets a long first frame be split into tasks: the step, the GPU's drawing (FinishDrawing),
+  // showing it. Letting go shows the waiting frame, and the next frame counts as one frame.
+  void HoldFrames(bool on);
+  // Waits until the GPU has drawn what was given to it.
+  void FinishDrawing();
+  // One short step of the renderer's preparation before the first frame, in a task of its
+  // own; true while steps are left.
+  bool WarmUpRenderer();
   [[nodiscard]] bool hidden() const { return hidden_; }
   // Called as soon as the page goes to the background, before it stops getting frames.
   void setHiddenHook(std::function<void()> hook) { hiddenHook_ = std::move(hook); }
@@ -102,6 +118,9 @@ class WebBackend : public Backend {
   Resources* resources_ = nullptr;
   std::unique_ptr<WebAudio> audio_;
   std::unique_ptr<WebView> view_;
+  std::unique_ptr<WebView> begun_;  // by BeginRenderer, until StartRenderer
+  bool beginFailed_ = false;
+  std::string beginWhy_;
   TimedRenderer renderer_{*this};
   std::vector<Pending> pending_;
   std::vector<WindowEvent> windowEvents_;
@@ -114,6 +133,7 @@ class WebBackend : public Backend {
   double last_ = -1.0;
   double drawMs_ = 0.0;
   bool hidden_ = false;
+  bool held_ = false;
   bool fitted_ = false;  // the view knows the letterbox's size
   bool contextLost_ = false;
   double lostAt_ = 0.0;  // ms, the page's clock

@@ -28,15 +28,23 @@ class GlView : public WebView {
   GlView(const GlView&) = delete;
   GlView& operator=(const GlView&) = delete;
 
+  // The renderer, its shaders handed to the GL to compile (see GlRenderer::BeginInit).
+  void Begin() override {
+    emscripten_webgl_make_context_current(context_);
+    pending_ = std::make_unique<GlRenderer>(resources_, api_);
+    pending_->BeginInit();
+  }
   // Every GL object the view draws with: programs, view framebuffer, buffers, atlas pages
   // (the pictures and labels are uploaded again as they are drawn).
   bool Make(std::string* error) {
-    emscripten_webgl_make_context_current(context_);
-    auto gl = std::make_unique<GlRenderer>(resources_, api_);
+    if (pending_ == nullptr) {
+      Begin();
+    }
+    std::unique_ptr<GlRenderer> gl = std::move(pending_);
     if (!gl->Init(error)) {
       return false;
     }
-    // The canvas keeps its drawing buffer (see MakeGl): a frame copies only what changed.
+    // The canvas keeps its drawing buffer (see BeginGl): a frame copies only what changed.
     gl->setKeepsWindow(true);
     if (fitted_) {
       gl->SetResolution(box_.width, box_.height);
@@ -61,15 +69,23 @@ class GlView : public WebView {
       gl_->Present(drawableWidth, drawableHeight);
     }
   }
+  void Finish() override {
+    if (gl_ != nullptr) {
+      gl_->Finish();
+    }
+  }
+  bool WarmUp() override { return gl_ != nullptr && gl_->WarmUp(); }
   // The lost context ignores the deletes: the renderer goes with its objects' names.
   void ContextLost() override { gl_.reset(); }
   bool ContextRestored(std::string* error) override { return gl_ != nullptr || Make(error); }
+  bool Start(std::string* error) override { return gl_ != nullptr || Make(error); }
 
  private:
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
   Resources& resources_;
   GlApi api_;
   std::unique_ptr<GlRenderer> gl_;
+  std::unique_ptr<GlRenderer> pending_;  // begun, not yet made
   WebLetterbox box_;
   bool fitted_ = false;
 };
@@ -96,6 +112,18 @@ class SoftwareView : public WebView {
 }  // namespace
 
 std::unique_ptr<WebView> WebView::MakeGl(Resources& resources, std::string* error) {
+  std::unique_ptr<WebView> view = BeginGl(resources, error);
+  if (view == nullptr) {
+    return nullptr;
+  }
+  view->Begin();
+  if (!view->Start(error)) {
+    return nullptr;
+  }
+  return view;
+}
+
+std::unique_ptr<WebView> WebView::BeginGl(Resources& resources, std::string* error) {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.alpha = EM_FALSE;
@@ -106,6 +134,8 @@ std::unique_ptr<WebView> WebView::MakeGl(Resources& resources, std::string* erro
   // Kept from frame to frame, so that a frame needs to copy only the part of the view it
   // changed: measured in headless Chromium, keeping it costs nothing visible in the frame rate.
   attrs.preserveDrawingBuffer = EM_TRUE;
+  // The renderer needs none of WebGL's extensions; turning each on would be a wait on the GPU.
+  attrs.enableExtensionsByDefault = EM_FALSE;
   attrs.majorVersion = 1;
   attrs.minorVersion = 0;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
@@ -115,11 +145,7 @@ std::unique_ptr<WebView> WebView::MakeGl(Resources& resources, std::string* erro
     }
     return nullptr;
   }
-  auto view = std::make_unique<GlView>(context, resources);
-  if (!view->Make(error)) {
-    return nullptr;
-  }
-  return view;
+  return std::make_unique<GlView>(context, resources);
 }
 
 std::unique_ptr<WebView> WebView::MakeSoftware(Resources& resources, bool ownCanvas,

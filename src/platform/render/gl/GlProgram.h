@@ -17,14 +17,18 @@ class GlProgram {
   // `attributes` get locations 0, 1, ... in order. False with the compiler's log.
   bool Build(const char* vertexSource, const char* fragmentSource,
              const std::vector<const char*>& attributes, std::string* error);
+  // Build in two halves: Begin hands the sources to the GL to compile and link, asking
+  // nothing back (asking waits for the compiler); Finish asks how it went, false with the log.
+  void Begin(const char* vertexSource, const char* fragmentSource,
+             const std::vector<const char*>& attributes);
+  bool Finish(std::string* error);
   [[nodiscard]] GLuint id() const { return program_; }
   [[nodiscard]] GLint Uniform(const char* name) const;
 
  private:
-  GLuint Compile(GLenum type, const char* source, std::string* error);
-
   const GlApi& gl_;
   GLuint program_ = 0;
+  GLuint shaders_[2] = {0, 0};  // vertex, fragment: until Finish found them linked
 };
 
 }  // namespace engine

@@ -205,18 +205,28 @@ GlRenderer::~GlRenderer() {
 
 int GlRenderer::atlasPages() const { return atlas_.pageCount(); }
 
-bool GlRenderer::Init(std::string* error) {
-  if (ready_) {
-    return true;
+void GlRenderer::BeginInit() {
+  if (begun_) {
+    return;
   }
+  begun_ = true;
   const std::vector<const char*> attributes = {"a_pos",  "a_uv",   "a_local",     "a_color",
                                                "a_tint", "a_high", "a_glowColor", "a_rimColor"};
   const std::string plain = std::string("#version 100\n") + kSceneFragment;
   const std::string cutout = std::string("#version 100\n#define CUTOUT 1\n") + kSceneFragment;
-  if (!plain_.program.Build(kSceneVertex, plain.c_str(), attributes, error) ||
-      !cutout_.program.Build(kSceneVertex, cutout.c_str(), attributes, error) ||
-      !blit_.Build(kBlitVertex, kBlitFragment, {"a_pos"}, error) ||
-      !shrink_.Build(kBlitVertex, kShrinkFragment, {"a_pos"}, error)) {
+  plain_.program.Begin(kSceneVertex, plain.c_str(), attributes);
+  cutout_.program.Begin(kSceneVertex, cutout.c_str(), attributes);
+  blit_.Begin(kBlitVertex, kBlitFragment, {"a_pos"});
+  shrink_.Begin(kBlitVertex, kShrinkFragment, {"a_pos"});
+}
+
+bool GlRenderer::Init(std::string* error) {
+  if (ready_) {
+    return true;
+  }
+  BeginInit();
+  if (!plain_.program.Finish(error) || !cutout_.program.Finish(error) || !blit_.Finish(error) ||
+      !shrink_.Finish(error)) {
     return false;
   }
   for (SceneProgram* p : {&plain_, &cutout_}) {
@@ -520,6 +530,40 @@ void GlRenderer::Submit(std::uint32_t clear) {
     return;
   }
   gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  BindVertices();
+  gl_.ActiveTexture(GL_TEXTURE0);
+  int page = -1;
+  bool first = true;
+  Mode mode = Mode::Plain;
+  for (int r = 0; r < damage.count(); ++r) {
+    const PixelRect area = damage.rect(r);
+    if (!damage.whole()) {
+      Scissor(area);
+      gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const Batch& b : batches_) {
+      if (!damage.whole() && !b.bounds.Overlaps(area)) {
+        continue;
+      }
+      if (first || b.mode != mode) {
+        UseMode(b.mode);
+        mode = b.mode;
+        first = false;
+      }
+      if (b.page != page) {
+        gl_.BindTexture(GL_TEXTURE_2D, atlas_.page(b.page));
+        page = b.page;
+      }
+      gl_.DrawArrays(GL_TRIANGLES, b.first, b.count);
+      ++drawCalls_;
+    }
+  }
+  UnbindVertices();
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::BindVertices() {
   gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
@@ -538,54 +582,32 @@ void GlRenderer::Submit(std::uint32_t clear) {
   for (GLuint i = 0; i < kAttributes; ++i) {
     gl_.EnableVertexAttribArray(i);
   }
-  gl_.ActiveTexture(GL_TEXTURE0);
-  int page = -1;
-  bool first = true;
-  Mode mode = Mode::Plain;
-  for (int r = 0; r < damage.count(); ++r) {
-    const PixelRect area = damage.rect(r);
-    if (!damage.whole()) {
-      Scissor(area);
-      gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    for (const Batch& b : batches_) {
-      if (!damage.whole() && !b.bounds.Overlaps(area)) {
-        continue;
-      }
-      if (first || b.mode != mode) {
-        if (b.mode == Mode::Plain) {
-          gl_.Disable(GL_DEPTH_TEST);
-        } else {
-          gl_.Enable(GL_DEPTH_TEST);
-          gl_.DepthFunc(b.mode == Mode::TestedStrict ? GL_LESS : GL_LEQUAL);
-        }
-        if (b.mode == Mode::SolidOpaque) {
-          gl_.Disable(GL_BLEND);
-        } else {
-          gl_.Enable(GL_BLEND);
-        }
-        const bool cut = b.mode != Mode::Plain && b.mode != Mode::SolidOpaque;
-        gl_.UseProgram(cut ? cutout_.program.id() : plain_.program.id());
-        if (cut) {
-          gl_.Uniform1f(cutout_.opaqueOnly, b.mode == Mode::Solid ? 1.0F : 0.0F);
-        }
-        mode = b.mode;
-        first = false;
-      }
-      if (b.page != page) {
-        gl_.BindTexture(GL_TEXTURE_2D, atlas_.page(b.page));
-        page = b.page;
-      }
-      gl_.DrawArrays(GL_TRIANGLES, b.first, b.count);
-      ++drawCalls_;
-    }
-  }
+}
+
+void GlRenderer::UnbindVertices() {
   for (GLuint i = 0; i < kAttributes; ++i) {
     gl_.DisableVertexAttribArray(i);
   }
   gl_.Disable(GL_DEPTH_TEST);
-  gl_.Disable(GL_SCISSOR_TEST);
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::UseMode(Mode mode) {
+  if (mode == Mode::Plain) {
+    gl_.Disable(GL_DEPTH_TEST);
+  } else {
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(mode == Mode::TestedStrict ? GL_LESS : GL_LEQUAL);
+  }
+  if (mode == Mode::SolidOpaque) {
+    gl_.Disable(GL_BLEND);
+  } else {
+    gl_.Enable(GL_BLEND);
+  }
+  const bool cut = mode != Mode::Plain && mode != Mode::SolidOpaque;
+  gl_.UseProgram(cut ? cutout_.program.id() : plain_.program.id());
+  if (cut) {
+    gl_.Uniform1f(cutout_.opaqueOnly, mode == Mode::Solid ? 1.0F : 0.0F);
+  }
 }
 
 void GlRenderer::Scissor(const PixelRect& r) {
@@ -691,6 +713,64 @@ PixelRect GlRenderer::WindowPart(const PixelRect& r, const Letterbox& fit) const
   const int y1 = fit.bottom() + static_cast<int>(std::ceil((viewHeight_ - r.y0 + kReach) * sy)) + 1;
   return {std::max(x0, fit.x), std::max(y0, fit.bottom()), std::min(x1, fit.x + fit.width),
           std::min(y1, fit.bottom() + fit.height)};
+}
+
+void GlRenderer::Finish() {
+  if (!ready_) {
+    return;
+  }
+  // Reading a pixel back waits for every command before it (a WebGL finish does not).
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+  std::uint32_t pixel = 0;
+  gl_.ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::WarmUp() {
+  if (!ready_ || warmed_ > kModes) {
+    return false;
+  }
+  if (warmed_++ == kModes) {
+    // The bars' shrunk view, drawn as Present draws it.
+    if (backdropFbo_ != 0) {
+      gl_.BindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
+      gl_.Viewport(0, 0, backdrop::kWidth, backdrop::kHeight);
+      gl_.ActiveTexture(GL_TEXTURE0);
+      gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
+      gl_.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+      gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, Offset(0));
+      gl_.EnableVertexAttribArray(0);
+      gl_.UseProgram(shrink_.id());
+      gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+      gl_.DisableVertexAttribArray(0);
+      Finish();
+    }
+    return false;
+  }
+  const auto mode = static_cast<Mode>(warmed_ - 1);
+  // One triangle over a single view pixel, from the vertex buffer as a frame fills it.
+  vertices_.assign(3, Vertex{});
+  vertices_[1].x = 1.0F;
+  vertices_[2].y = 1.0F;
+  for (Vertex& v : vertices_) {
+    v.color = 0xFFFFFFFFU;
+    v.tint = 0xFFFFFFFFU;
+  }
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+  gl_.Viewport(0, 0, viewWidth_, viewHeight_);
+  BindVertices();
+  gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl_.ActiveTexture(GL_TEXTURE0);
+  // A picture's page is a texture of the same format and filtering.
+  gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
+  UseMode(mode);
+  gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+  UnbindVertices();
+  vertices_.clear();
+  Finish();
+  // The first frame draws the whole view afresh.
+  recorder_.Invalidate();
+  return true;
 }
 
 void GlRenderer::SetResolution(int width, int height) {

@@ -33,6 +33,10 @@ class GlRenderer : public Renderer {
   GlRenderer(Resources& resources, const GlApi& gl);
   ~GlRenderer() override;
 
+  // Hands the shaders to the GL to compile and link, without waiting for it: a GL that
+  // compiles in the background has them ready by the time Init asks, a task later. Init
+  // does it when not done.
+  void BeginInit();
   // Shaders, view framebuffer; false with the reason when this GL cannot draw the game.
   bool Init(std::string* error);
   // False when the frame showed nothing new and was left as it was.
@@ -54,6 +58,13 @@ class GlRenderer : public Renderer {
   // Draws the view into a framebuffer of w x h pixels (of about the view's shape) from now
   // on: the size it shows at on a dense screen. Until called, the configured view size.
   void SetResolution(int width, int height);
+  // Waits until the GPU has worked off every command given so far.
+  void Finish();
+  // Draws one pixel in the next of the frame's kinds of draw call (depth test, blending,
+  // program; last, the bars' shrunk view) and waits for it, so that a GPU that prepares each
+  // kind on its first use (a GL drawn on the CPU) does so in short steps of its own, not all
+  // in the first frame. True while steps are left; the next Draw draws the whole view.
+  bool WarmUp();
   // The view as last drawn, row 0 at the top.
   void ReadPixels(Framebuffer& out);
   // Reads the damaged part back before and after drawing it, and counts a frame whose pixels
@@ -101,7 +112,12 @@ class GlRenderer : public Renderer {
     PixelRect bounds;  // of its triangles, when only part of the view is drawn
   };
 
+  static constexpr int kModes = 5;
+
   bool Build();
+  void BindVertices();
+  void UnbindVertices();
+  void UseMode(Mode mode);
   void AddTriangle(const DrawList::Command& cmd, const Paint& paint, Mode mode,
                    const PixelRect& bounds);
   void Submit(std::uint32_t clear);
@@ -147,7 +163,9 @@ class GlRenderer : public Renderer {
   std::vector<std::uint32_t> after_;
   Damage readDamage_;      // where after_ was read, when readBack_
   bool readBack_ = false;  // the last Draw that drew read its damaged part back
+  bool begun_ = false;
   bool ready_ = false;
+  int warmed_ = 0;  // steps of WarmUp done
 };
 
 }  // namespace engine
