@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "gl/GlContext.h"
 #include "gl/PictureDifference.h"
 #include "platform/core/RuntimeConfig.h"
 #include "platform/render/Framebuffer.h"
+#include "platform/render/Letterbox.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/services/Resources.h"
 #include "render/ScriptedFrames.h"
@@ -59,6 +61,51 @@ TEST(GlPartialRedraw, DrawsEveryFrameAsAFullRedrawDoes) {
   EXPECT_GT(drawnInPart, frames / 2);
   std::printf("%d frames, %d drawn in part, worst mean difference %.4f\n", frames, drawnInPart,
               worstMean);
+}
+
+// A window that keeps its pixels gets only what changed since the last Present: each frame it
+// must show what a Present of the whole view shows, pixel for pixel.
+TEST(GlPartialRedraw, PresentsInPartWhatAWholePresentShows) {
+  std::string why;
+  GlContext* context = GlContext::Get(&why);
+  if (context == nullptr) {
+    GTEST_SKIP() << "no GL here: " << why;
+  }
+  constexpr int kWindow = 64;  // the test context's window is 64 x 64
+  GameDriver game;
+  engine::GlRenderer gl(*game.runtime().svc().resources, context->gl());
+  ASSERT_TRUE(gl.Init(&why)) << why;
+  const engine::GlApi& api = context->gl();
+  const auto read = [&](std::vector<std::uint32_t>& out) {
+    out.resize(static_cast<std::size_t>(kWindow) * kWindow);
+    api.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    api.ReadPixels(0, 0, kWindow, kWindow, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  };
+  const engine::Letterbox fit = engine::Letterbox::Fit(
+      engine::runtimeConfig().viewWidth, engine::runtimeConfig().viewHeight, kWindow, kWindow);
+  const std::int64_t fitArea = static_cast<std::int64_t>(fit.width) * fit.height;
+  std::vector<std::uint32_t> inPart;
+  std::vector<std::uint32_t> whole;
+  int frames = 0;
+  int presentedInPart = 0;
+  bool failed = false;
+  PlayScriptedFrames(game, [&](const char* part) {
+    if (failed || !gl.Draw(game.scene())) {
+      return;
+    }
+    ++frames;
+    gl.setKeepsWindow(true);
+    gl.Present(kWindow, kWindow);
+    presentedInPart += gl.presentedPixels() < fitArea ? 1 : 0;
+    read(inPart);
+    gl.setKeepsWindow(false);
+    gl.Present(kWindow, kWindow);
+    read(whole);
+    failed = inPart != whole;
+    ASSERT_FALSE(failed) << part << ", frame " << frames;
+  });
+  EXPECT_GT(presentedInPart, frames / 4);
+  std::printf("%d frames, %d presented in part\n", frames, presentedInPart);
 }
 
 // A page starts its renderer in steps: shaders handed over first, checked later, then one

@@ -57,7 +57,6 @@ class GlRendererTest : public ::testing::Test {
     const Difference d = Compare(software_->frame(), picture, &map);
     RecordProperty(name + "_mean", std::to_string(d.mean));
     RecordProperty(name + "_far", std::to_string(d.shareFarOff));
-    EXPECT_LE(gl_->drawCalls(), 24);
     EXPECT_LE(d.mean, kMaxMeanDifference);
     EXPECT_LE(d.shareFarOff, kMaxShareFarOff);
     if (d.mean > kMaxMeanDifference || d.shareFarOff > kMaxShareFarOff ||
@@ -71,6 +70,11 @@ class GlRendererTest : public ::testing::Test {
                   name.c_str(), d.mean, d.shareFarOff * 100.0, d.worst, gl_->drawCalls(),
                   base.c_str());
     }
+    // The whole frame in few batches (a frame drawn in part draws a batch once for each
+    // damaged rectangle it reaches).
+    gl_->Invalidate();
+    gl_->Draw(game_->scene());
+    EXPECT_LE(gl_->drawCalls(), 24);
   }
 
   GameDriver& game() { return *game_; }

@@ -81,9 +81,12 @@ void Damage::Add(const PixelRect& r) {
     }
   }
   rects_[count_++] = clipped;
-  if (count_ <= kMaxRects) {
-    return;
+  if (count_ > kMaxRects) {
+    JoinCheapest();
   }
+}
+
+void Damage::JoinCheapest() {
   int best = 0;
   int other = 1;
   std::int64_t cost = std::numeric_limits<std::int64_t>::max();
@@ -105,18 +108,58 @@ void Damage::Join(int a, int b) {
   rects_[b] = rects_[--count_];
 }
 
+void Damage::Cut(int a, int b) {
+  const PixelRect keep = rects_[a];
+  const PixelRect r = rects_[b];
+  // The rows above and below `keep`, then the columns beside it in its rows.
+  const int y0 = std::max(r.y0, keep.y0);
+  const int y1 = std::min(r.y1, keep.y1);
+  const PixelRect parts[4] = {{r.x0, r.y0, r.x1, y0},
+                              {r.x0, y1, r.x1, r.y1},
+                              {r.x0, y0, std::max(r.x0, keep.x0), y1},
+                              {std::min(r.x1, keep.x1), y0, r.x1, y1}};
+  rects_[b] = rects_[--count_];
+  for (const PixelRect& part : parts) {
+    if (!part.empty()) {
+      rects_[count_++] = part;
+    }
+  }
+}
+
 void Damage::Finish() {
   if (whole_) {
     return;
   }
-  // Joining two may make the result overlap a third: until none overlap.
-  for (bool joined = true; joined;) {
-    joined = false;
-    for (int i = 0; i < count_ && !joined; ++i) {
-      for (int j = i + 1; j < count_ && !joined; ++j) {
-        if (rects_[i].Overlaps(rects_[j])) {
+  // Until none overlap. A join may make the result overlap a third, and a cut may leave more
+  // than kMaxRects; after a few cuts only joins are left, which always end.
+  constexpr int kMostCuts = 16;
+  int cuts = 0;
+  for (bool overlapped = true; overlapped;) {
+    overlapped = false;
+    for (int i = 0; i < count_ && !overlapped; ++i) {
+      for (int j = i + 1; j < count_ && !overlapped; ++j) {
+        const PixelRect& a = rects_[i];
+        const PixelRect& b = rects_[j];
+        if (!a.Overlaps(b)) {
+          continue;
+        }
+        overlapped = true;
+        const PixelRect both{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+                             std::min(a.y1, b.y1)};
+        const std::int64_t waste = a.Union(b).area() - a.area() - b.area() + both.area();
+        if (waste <= kJoinSlack || cuts >= kMostCuts) {
           Join(i, j);
-          joined = true;
+        } else {
+          // The larger one stays whole.
+          if (a.area() >= b.area()) {
+            Cut(i, j);
+          } else {
+            Cut(j, i);
+          }
+          ++cuts;
+          while (count_ > kMaxRects) {
+            JoinCheapest();
+          }
         }
       }
     }

@@ -31,7 +31,7 @@ PixelRect TriangleBounds(const RasterVertex& a, const RasterVertex& b, const Ras
 
 class Damage {
  public:
-  static constexpr int kMaxRects = 4;
+  static constexpr int kMaxRects = 8;
 
   // Nothing damaged yet in a view of that size.
   void Reset(int width, int height);
@@ -40,8 +40,9 @@ class Damage {
   // One more changed area (clipped to the view). Areas close together share a rectangle;
   // beyond kMaxRects the two that cost least together are joined.
   void Add(const PixelRect& r);
-  // After the last Add: the rectangles made disjoint, and the whole view when they cover
-  // most of it.
+  // After the last Add: the rectangles made disjoint (two that overlap are joined when that
+  // costs little, otherwise the second keeps only its part outside the first), and the whole
+  // view when they cover most of it.
   void Finish();
 
   [[nodiscard]] bool whole() const { return whole_; }
@@ -55,12 +56,15 @@ class Damage {
 
  private:
   void Join(int a, int b);
+  void JoinCheapest();
+  // Replaces rectangle `b` by its parts outside rectangle `a` (up to four).
+  void Cut(int a, int b);
 
   int width_ = 0;
   int height_ = 0;
   bool whole_ = true;
   int count_ = 0;
-  PixelRect rects_[kMaxRects + 1];
+  PixelRect rects_[kMaxRects + 3];  // room for a cut into four before joining again
 };
 
 }  // namespace engine

@@ -122,9 +122,10 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
       camera.WorldToCanvasMatrix(static_cast<float>(width_), static_cast<float>(height_));
   items_.clear();
   const auto& renderers = scene.meshRenderers;
-  // Two memos a renderer: its first pass (opaque, or overlay) and its second.
-  if (memos_.size() < renderers.size() * 2) {
-    memos_.resize(renderers.size() * 2);
+  AssignMemoSlots(renderers);
+  // Two memos a slot: its renderer's first pass (opaque, or overlay) and its second.
+  if (memos_.size() < slotOwner_.size() * 2) {
+    memos_.resize(slotOwner_.size() * 2);
   }
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     const MeshRenderer* r = renderers[i];
@@ -139,6 +140,7 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
     item.renderer = r;
     item.order = r->sortingOrder;
     item.index = static_cast<int>(i);
+    item.memoSlot = slotAt_[i];
     // The object's world matrix once: its last column is the object's position.
     const Matrix4 world = r->transform().localToWorld();
     item.toCanvas = worldToCanvas * world;
@@ -182,8 +184,51 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
     MeshItem item;
     item.renderer = r;
     item.index = static_cast<int>(i);
+    item.memoSlot = slotAt_[i];
     item.toCanvas = worldToCanvas * r->transform().localToWorld();
     RecordMesh(item, Pass::Overlay);
+  }
+}
+
+void FrameRecorder::AssignMemoSlots(const std::vector<MeshRenderer*>& renderers) {
+  ++recordings_;
+  slotAt_.assign(renderers.size(), -1);
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    if (const auto it = slotOf_.find(renderers[i]); it != slotOf_.end()) {
+      slotAt_[i] = it->second;
+      slotSeen_[static_cast<std::size_t>(it->second)] = recordings_;
+    }
+  }
+  for (std::size_t s = 0; s < slotOwner_.size(); ++s) {
+    if (slotOwner_[s] != nullptr && slotSeen_[s] != recordings_) {
+      slotOf_.erase(slotOwner_[s]);
+      slotOwner_[s] = nullptr;
+      freeSlots_.push_back(static_cast<int>(s));
+    }
+  }
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    if (slotAt_[i] >= 0) {
+      continue;
+    }
+    if (const auto it = slotOf_.find(renderers[i]); it != slotOf_.end()) {
+      slotAt_[i] = it->second;  // listed twice
+      continue;
+    }
+    // A slot freed now still holds the pieces its last renderer recorded: the newcomer's
+    // differ from them, and so count as changed where both lie.
+    int slot = 0;
+    if (freeSlots_.empty()) {
+      slot = static_cast<int>(slotOwner_.size());
+      slotOwner_.push_back(nullptr);
+      slotSeen_.push_back(0);
+    } else {
+      slot = freeSlots_.back();
+      freeSlots_.pop_back();
+    }
+    slotOwner_[static_cast<std::size_t>(slot)] = renderers[i];
+    slotSeen_[static_cast<std::size_t>(slot)] = recordings_;
+    slotOf_.emplace(renderers[i], slot);
+    slotAt_[i] = slot;
   }
 }
 
@@ -236,7 +281,7 @@ void FrameRecorder::RecordMesh(MeshItem& item, Pass pass) {
   // The piece drawn as in the frame before (most of them, most of the time): its triangles
   // are copied, not transformed and sorted again.
   const bool second = pass == Pass::RestOfSolid || pass == Pass::Blended;
-  const int index = item.index * 2 + (second ? 1 : 0);
+  const int index = item.memoSlot * 2 + (second ? 1 : 0);
   MeshMemo& memo = memos_[static_cast<std::size_t>(index)];
   const std::uint64_t textureId = paint.texture != nullptr ? paint.texture->id : 0U;
   if (memo.renderer != &renderer || memo.pass != pass || memo.mesh != &mesh ||
@@ -473,16 +518,24 @@ void FrameRecorder::DiffPieces() {
       ++i;
     } else {
       // Both stand further on in the other frame: the order changed. The one that jumped
-      // further counts as moved (damaged at both places); the others keep their order.
+      // further counts as moved (damaged at both places); the others keep their order. When
+      // both jumped as far, the smaller one moves (a burst piece passing the board's grid).
       const int oldJump = nowAt_[static_cast<std::size_t>(old->memo)] - j;
       const int newJump = lastAt_[static_cast<std::size_t>(cur->memo)] - i;
-      if (oldJump >= newJump) {
-        damage_.Add(old->bounds);
-        damage_.Add(pieces_[static_cast<std::size_t>(oldJump + j)].bounds);
+      const PixelRect& oldThen = old->bounds;
+      const PixelRect& oldNow = pieces_[static_cast<std::size_t>(oldJump + j)].bounds;
+      const PixelRect& curNow = cur->bounds;
+      const PixelRect& curThen = lastPieces_[static_cast<std::size_t>(newJump + i)].bounds;
+      const bool oldMoves = oldJump != newJump
+                                ? oldJump > newJump
+                                : oldThen.area() + oldNow.area() <= curNow.area() + curThen.area();
+      if (oldMoves) {
+        damage_.Add(oldThen);
+        damage_.Add(oldNow);
         ++i;
       } else {
-        damage_.Add(cur->bounds);
-        damage_.Add(lastPieces_[static_cast<std::size_t>(newJump + i)].bounds);
+        damage_.Add(curNow);
+        damage_.Add(curThen);
         ++j;
       }
     }

@@ -11,6 +11,7 @@
 // draws again only there.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -71,9 +72,10 @@ class FrameRecorder {
   struct MeshItem {
     const MeshRenderer* renderer = nullptr;
     int order = 0;
-    float depth = 0.0F;  // of the object's position
-    Matrix4 toCanvas;    // object to canvas pixels and view depth
-    int index = 0;
+    float depth = 0.0F;    // of the object's position
+    Matrix4 toCanvas;      // object to canvas pixels and view depth
+    int index = 0;         // its place in the scene's list
+    int memoSlot = 0;      // its memos': the renderer's own for as long as it is listed
     bool solid = false;    // has fully opaque pixels (drawn in the first pass)
     bool blended = false;  // has see-through pixels (drawn in the second pass)
     int firstSlot = -1;    // solid and blended: slot of its first triangle in the first pass
@@ -113,6 +115,9 @@ class FrameRecorder {
   };
 
   void RecordMeshes(Scene& scene, const Camera& camera);
+  // Gives every listed renderer its memo slot (the one it had, or a free one) and frees the
+  // slots of renderers no longer listed, into slotAt_.
+  void AssignMemoSlots(const std::vector<MeshRenderer*>& renderers);
   void Classify(const Material& mat, MeshItem& item);
   void RecordMesh(MeshItem& item, Pass pass);
   void TransformMesh(const Mesh& mesh, const Matrix4& m, Pass pass, MeshMemo::Slots slots,
@@ -140,8 +145,16 @@ class FrameRecorder {
   std::vector<MeshItem> items_;
   std::vector<RasterVertex> verts_;
   std::vector<TriangleDepth> order_;
-  std::vector<MeshMemo> memos_;  // two a renderer, by its place in the scene's list
-  std::vector<Piece> pieces_;    // this frame's
+  std::vector<MeshMemo> memos_;  // two a memo slot
+  // A renderer keeps its slot while others come and go before it in the list, so its pieces
+  // still compare with their last frame.
+  std::unordered_map<const MeshRenderer*, int> slotOf_;
+  std::vector<const MeshRenderer*> slotOwner_;  // by slot: nullptr when free
+  std::vector<std::uint32_t> slotSeen_;         // by slot: the recording that listed it last
+  std::vector<int> freeSlots_;
+  std::vector<int> slotAt_;  // by place in the scene's list
+  std::uint32_t recordings_ = 0;
+  std::vector<Piece> pieces_;  // this frame's
   std::vector<Piece> lastPieces_;
   int slotCount_ = 0;
   DrawList ui_;  // this frame's canvases

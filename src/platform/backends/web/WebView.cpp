@@ -44,6 +44,8 @@ class GlView : public WebView {
     if (!gl->Init(error)) {
       return false;
     }
+    // The canvas keeps its drawing buffer (see BeginGl): a frame copies only what changed.
+    gl->setKeepsWindow(true);
     if (fitted_) {
       gl->SetResolution(box_.width, box_.height);
     }
@@ -129,7 +131,9 @@ std::unique_ptr<WebView> WebView::BeginGl(Resources& resources, std::string* err
   attrs.stencil = EM_FALSE;
   attrs.antialias = EM_FALSE;
   attrs.premultipliedAlpha = EM_TRUE;
-  attrs.preserveDrawingBuffer = EM_FALSE;
+  // Kept from frame to frame, so that a frame needs to copy only the part of the view it
+  // changed: measured in headless Chromium, keeping it costs nothing visible in the frame rate.
+  attrs.preserveDrawingBuffer = EM_TRUE;
   // The renderer needs none of WebGL's extensions; turning each on would be a wait on the GPU.
   attrs.enableExtensionsByDefault = EM_FALSE;
   attrs.majorVersion = 1;

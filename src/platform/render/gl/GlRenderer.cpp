@@ -330,6 +330,12 @@ bool GlRenderer::Draw(Scene& scene) {
     }
   }
   Submit(recorder_.list().clearColor());
+  if (damage.whole()) {
+    unshown_.All();
+  }
+  for (int i = 0; i < damage.count() && !damage.whole(); ++i) {
+    unshown_.Add(damage.rect(i));
+  }
   readBack_ = compare;
   if (compare) {
     ReadDamaged(damage, after_);
@@ -620,8 +626,22 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   gl_.Viewport(0, 0, drawableWidth, drawableHeight);
   const Letterbox fit = Letterbox::Fit(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
   const bool fillBars = fillsBars_ && backdropFbo_ != 0 && fit.HasBars();
+  // A window that kept the last Present needs only what was drawn since; the bars show the
+  // whole view blurred, so they are drawn again whenever any of it was.
+  unshown_.Finish();
+  const bool inPart = keepsWindow_ && !unshown_.whole() && drawableWidth == shownWidth_ &&
+                      drawableHeight == shownHeight_ && fillBars == shownFilledBars_;
+  const Damage shown = unshown_;
+  unshown_.Reset(viewWidth_, viewHeight_);
+  shownWidth_ = drawableWidth;
+  shownHeight_ = drawableHeight;
+  shownFilledBars_ = fillBars;
+  presentedPixels_ = 0;
+  if (inPart && shown.none()) {
+    return;
+  }
   // Black bars; filled bars and the view cover every pixel by themselves.
-  if (fit.HasBars() && !fillBars) {
+  if (fit.HasBars() && !fillBars && !inPart) {
     gl_.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
   }
@@ -661,8 +681,38 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
     gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
   }
   gl_.Viewport(fit.x, fit.bottom(), fit.width, fit.height);
-  gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  if (inPart) {
+    // Each window pixel comes out as the whole view's copy makes it: only fewer are made.
+    gl_.Enable(GL_SCISSOR_TEST);
+    for (int i = 0; i < shown.count(); ++i) {
+      const PixelRect w = WindowPart(shown.rect(i), fit);
+      if (!w.empty()) {
+        presentedPixels_ += w.area();
+        gl_.Scissor(w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0);
+        gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+      }
+    }
+    gl_.Disable(GL_SCISSOR_TEST);
+  } else {
+    presentedPixels_ = static_cast<std::int64_t>(fit.width) * fit.height;
+    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
   gl_.DisableVertexAttribArray(0);
+}
+
+PixelRect GlRenderer::WindowPart(const PixelRect& r, const Letterbox& fit) const {
+  // Window pixels per view pixel; the view's rows run bottom to top in GL, as the window's.
+  const double sx = static_cast<double>(fit.width) / viewWidth_;
+  const double sy = static_cast<double>(fit.height) / viewHeight_;
+  // Linear filtering reads a texel beyond each side: two to spare, and a window pixel more.
+  constexpr int kReach = 2;
+  const int x0 = fit.x + static_cast<int>(std::floor((r.x0 - kReach) * sx)) - 1;
+  const int x1 = fit.x + static_cast<int>(std::ceil((r.x1 + kReach) * sx)) + 1;
+  const int y0 =
+      fit.bottom() + static_cast<int>(std::floor((viewHeight_ - r.y1 - kReach) * sy)) - 1;
+  const int y1 = fit.bottom() + static_cast<int>(std::ceil((viewHeight_ - r.y0 + kReach) * sy)) + 1;
+  return {std::max(x0, fit.x), std::max(y0, fit.bottom()), std::min(x1, fit.x + fit.width),
+          std::min(y1, fit.bottom() + fit.height)};
 }
 
 void GlRenderer::Finish() {

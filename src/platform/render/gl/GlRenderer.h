@@ -25,6 +25,7 @@ namespace engine {
 class Resources;
 class Scene;
 struct Framebuffer;
+struct Letterbox;
 
 class GlRenderer : public Renderer {
  public:
@@ -50,6 +51,10 @@ class GlRenderer : public Renderer {
   // Whether Present fills the bars around the view with the view blurred and dimmed (see
   // render/Backdrop.h); a page that shows its own background there turns it off.
   void setFillsBars(bool on) { fillsBars_ = on; }
+  // Whether the window keeps its pixels from one Present to the next (a page's canvas that
+  // preserves its drawing buffer). Then Present copies again only the part of the view drawn
+  // since the last Present, and the bars.
+  void setKeepsWindow(bool on) { keepsWindow_ = on; }
   // Draws the view into a framebuffer of w x h pixels (of about the view's shape) from now
   // on: the size it shows at on a dense screen. Until called, the configured view size.
   void SetResolution(int width, int height);
@@ -70,6 +75,8 @@ class GlRenderer : public Renderer {
   [[nodiscard]] int drawCalls() const { return drawCalls_; }
   // View pixels the last Draw cleared and drew again (none when nothing changed).
   [[nodiscard]] std::int64_t drawnPixels() const { return drawnPixels_; }
+  // Window pixels of the view the last Present copied (the bars not counted).
+  [[nodiscard]] std::int64_t presentedPixels() const { return presentedPixels_; }
   [[nodiscard]] int atlasPages() const;
 
  private:
@@ -116,6 +123,8 @@ class GlRenderer : public Renderer {
   void Submit(std::uint32_t clear);
   void Scissor(const PixelRect& r);
   void ReadDamaged(const Damage& damage, std::vector<std::uint32_t>& out);
+  // The part of the window showing view rectangle `r`, with the blit filter's reach.
+  [[nodiscard]] PixelRect WindowPart(const PixelRect& r, const Letterbox& fit) const;
 
   const GlApi& gl_;
   int viewWidth_;  // the view framebuffer's size: the configured view unless set
@@ -133,6 +142,12 @@ class GlRenderer : public Renderer {
   GLuint backdropTexture_ = 0;
   GLuint backdropFbo_ = 0;
   bool fillsBars_ = true;
+  bool keepsWindow_ = false;
+  Damage unshown_;      // the view drawn since the last Present (the whole view at first)
+  int shownWidth_ = 0;  // the window size of the last Present
+  int shownHeight_ = 0;
+  bool shownFilledBars_ = false;
+  std::int64_t presentedPixels_ = 0;
   GLuint vertexBuffer_ = 0;
   GLuint quadBuffer_ = 0;
   PreparedTexture white_;
