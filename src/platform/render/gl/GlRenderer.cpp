@@ -645,11 +645,7 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
     gl_.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
   }
-  gl_.ActiveTexture(GL_TEXTURE0);
-  gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
-  gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, Offset(0));
-  gl_.EnableVertexAttribArray(0);
+  BindViewQuad();
   gl_.UseProgram(blit_.id());
   if (fillBars) {
     // The bars: the view shrunk and dimmed, then stretched to cover the window.
@@ -735,11 +731,7 @@ bool GlRenderer::WarmUp() {
     if (backdropFbo_ != 0) {
       gl_.BindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
       gl_.Viewport(0, 0, backdrop::kWidth, backdrop::kHeight);
-      gl_.ActiveTexture(GL_TEXTURE0);
-      gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
-      gl_.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
-      gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, Offset(0));
-      gl_.EnableVertexAttribArray(0);
+      BindViewQuad();
       gl_.UseProgram(shrink_.id());
       gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
       gl_.DisableVertexAttribArray(0);
@@ -793,6 +785,16 @@ void GlRenderer::SetResolution(int width, int height) {
                  nullptr);
   gl_.BindRenderbuffer(GL_RENDERBUFFER, viewDepth_);
   gl_.RenderbufferStorage(GL_RENDERBUFFER, depthFormat_, viewWidth_, viewHeight_);
+}
+
+// The view's texture on unit 0 and the quad that covers a viewport, for the passes that copy
+// or shrink the drawn view.
+void GlRenderer::BindViewQuad() {
+  gl_.ActiveTexture(GL_TEXTURE0);
+  gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+  gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, Offset(0));
+  gl_.EnableVertexAttribArray(0);
 }
 
 void GlRenderer::ReadPixels(Framebuffer& out) {

@@ -117,6 +117,7 @@ class GlRenderer : public Renderer {
   bool Build();
   void BindVertices();
   void UnbindVertices();
+  void BindViewQuad();
   void UseMode(Mode mode);
   void AddTriangle(const DrawList::Command& cmd, const Paint& paint, Mode mode,
                    const PixelRect& bounds);
