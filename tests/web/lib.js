@@ -28,20 +28,24 @@ function started(p) {
 
 const dumpOf = async (p) => JSON.parse(await p.evaluate(() => window.tessit.dump()));
 
-// Waits until `ok(dump)` holds on page `p` (it may look past the dump, and may be async) and
-// returns that dump. A miss names what was awaited (`what`: text, or a function giving it) and
-// shows the last dump.
-async function waitFor(p, ok, what, timeoutMs = DEADLINE_MS) {
+// Polls `get` until `ok` holds of what it gives (`ok` may be async) and returns that. A miss
+// names what was awaited (`what`: text, or a function giving it) and shows the last value.
+async function poll(get, ok, what, timeoutMs = DEADLINE_MS) {
   const end = Date.now() + timeoutMs;
   for (;;) {
-    const d = await dumpOf(p);
-    if (await ok(d)) return d;
+    const value = await get();
+    if (await ok(value)) return value;
     if (Date.now() > end) {
       const told = typeof what === 'function' ? what() : what;
-      throw new Error(`waited ${timeoutMs} ms for ${told}; the last dump: ${JSON.stringify(d)}`);
+      throw new Error(`waited ${timeoutMs} ms for ${told}; the last value: ${JSON.stringify(value)}`);
     }
     await sleep(50);
   }
+}
+
+// Waits until `ok(dump)` holds on page `p` (it may look past the dump) and returns that dump.
+function waitFor(p, ok, what, timeoutMs = DEADLINE_MS) {
+  return poll(() => dumpOf(p), ok, what, timeoutMs);
 }
 
 // Waits until the game's own clock has run `frames` frames: a time measured in the game, which
@@ -88,17 +92,16 @@ async function settledBoard(p) {
   }, 'the board to settle');
 }
 
-// Plays the level in play to its win panel, pair by pair, with the tests' own path finder;
-// `onPair(count)` runs after each first tile of a pair is selected. Returns the win's dump.
-async function winLevel(p, onPair = async () => {}) {
-  await waitFor(p, (s) => s.state === 'Ingame' && s.allowButton, 'the level in play');
-  for (let pairs = 0; ; ++pairs) {
-    assert.ok(pairs <= 60, 'more pairs than a board holds');
+// Plays one pair of the level in play with the tests' own path finder, once the board stands
+// still (a board without a linkable pair is reshuffled by the game itself); `onFirst` runs once
+// the pair's first tile is selected. Returns the dump the pair was chosen from, or the win's
+// when the level is already won.
+async function playPair(p, onFirst = async () => {}) {
+  for (;;) {
     const d = await settledBoard(p);
-    if (d.panels.win || d.board.faces.flat().every((f) => f < 0)) break;
+    if (d.panels.win || d.board.faces.flat().every((f) => f < 0)) return d;
     const pair = findPair(d.board.faces);
     if (!pair) {
-      // A board without a linkable pair is reshuffled by the game itself.
       await waitFor(p, (s) => s.panels.win || findPair(s.board.faces) !== null,
         'the game to reshuffle a board without a linkable pair');
       continue;
@@ -106,16 +109,28 @@ async function winLevel(p, onPair = async () => {}) {
     const [a, b] = pair;
     await touchView(p, ...d.board.centers[a[0]][a[1]]);
     await waitFor(p, (s) => s.board.selected !== null, 'the first tile selected');
-    await onPair(pairs);
+    await onFirst();
     await touchView(p, ...d.board.centers[b[0]][b[1]]);
     await waitFor(p, (s) => s.panels.win ||
       s.board.faces[a[0]][a[1]] !== d.board.faces[a[0]][a[1]] ||
       s.board.faces[b[0]][b[1]] !== d.board.faces[b[0]][b[1]], 'the pair to go');
+    return d;
+  }
+}
+
+// Plays the level in play to its win panel, pair by pair; `onPair(count)` runs after each
+// first tile of a pair is selected. Returns the win's dump.
+async function winLevel(p, onPair = async () => {}) {
+  await waitFor(p, (s) => s.state === 'Ingame' && s.allowButton, 'the level in play');
+  for (let pairs = 0; ; ++pairs) {
+    assert.ok(pairs <= 60, 'more pairs than a board holds');
+    const d = await playPair(p, () => onPair(pairs));
+    if (d.panels.win || d.board.faces.flat().every((f) => f < 0)) break;
   }
   return waitFor(p, (s) => s.panels.win && s.win.allowButton, 'the win panel');
 }
 
 module.exports = {
-  DEADLINE_MS, PHONE, launch, started, dumpOf, waitFor, framesPass, touchView, touchButton,
-  touchButtonUntil, settledBoard, winLevel, sleep,
+  DEADLINE_MS, PHONE, launch, started, dumpOf, poll, waitFor, framesPass, touchView, touchButton,
+  touchButtonUntil, settledBoard, playPair, winLevel, sleep,
 };

@@ -9,8 +9,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const test = require('node:test');
 const zlib = require('node:zlib');
-const { DEADLINE_MS, PHONE, launch, started, waitFor, touchView, sleep } = require('./lib');
-const { findPair } = require('./pathfinder');
+const { PHONE, launch, started, poll, waitFor, touchView, playPair } = require('./lib');
 
 const pageUrl = 'file://' + path.resolve(process.argv[2] || 'build/web/tessit.html');
 const DESKTOP = { viewport: { width: 1280, height: 720 } };
@@ -25,19 +24,6 @@ test.afterEach(async () => {
 });
 
 test.after(async () => { if (browser) await browser.close(); });
-
-// Polls `get` (something other than the dump) until `ok` holds of its value; returns that value.
-async function poll(get, ok, what, timeoutMs = DEADLINE_MS) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await get();
-    if (ok(value)) return value;
-    if (Date.now() > end) {
-      throw new Error(`waited ${timeoutMs} ms for ${what}; the last value: ${JSON.stringify(value)}`);
-    }
-    await sleep(50);
-  }
-}
 
 // One page of the game in a context of its own, with what a test needs of it.
 async function openGame(options = PHONE, init = null, onBrowser = browser) {
@@ -128,15 +114,8 @@ test('a normal start and level log no console warning or error', async () => {
   const gpu = await launch(['--use-gl=angle', '--use-angle=swiftshader']);
   try {
     const g = await openGame(PHONE, null, gpu);
-    const d = await g.playLevel1();
-    const pair = findPair(d.board.faces);
-    assert.ok(pair, 'a linkable pair on the first board');
-    const [a, b] = pair;
-    await g.touchView(...d.board.centers[a[0]][a[1]]);
-    await g.until((s) => s.board.selected !== null, 'the first tile selected');
-    await g.touchView(...d.board.centers[b[0]][b[1]]);
-    await g.until((s) => s.board.faces[a[0]][a[1]] < 0 && s.board.faces[b[0]][b[1]] < 0,
-      'the pair to go');
+    await g.playLevel1();
+    await playPair(g.page);
     await g.touch('InGameScript/Pause');
     await g.until((s) => s.panels.pause, 'the pause panel');
     const noisy = g.console.filter((l) => !l.startsWith('log: '));

@@ -13,9 +13,9 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
-const { PHONE, DEADLINE_MS, launch, started, waitFor, touchView, touchButton, sleep } =
-  require('./lib');
-const { findPair } = require('./pathfinder');
+const {
+  PHONE, launch, started, poll, waitFor, touchButton, touchButtonUntil, playPair,
+} = require('./lib');
 
 const repo = path.resolve(__dirname, '..', '..');
 const built = path.resolve(process.argv[2] || 'build/web');
@@ -34,15 +34,7 @@ const problems = [];  // console errors and uncaught page errors
 
 // Waits until `probe` gives something truthy and returns it: for what the page shows before
 // the game runs (the loading screen) or beside it (the service worker, its caches).
-async function until(probe, what, timeoutMs = DEADLINE_MS) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const got = await probe();
-    if (got) return got;
-    if (Date.now() > end) throw new Error(`waited ${timeoutMs} ms for ${what}`);
-    await sleep(50);
-  }
-}
+const until = (probe, what, timeoutMs) => poll(probe, Boolean, what, timeoutMs);
 
 // The second build: the program's script with one line added, put together as `make web` does.
 function buildSecond(out) {
@@ -169,15 +161,10 @@ test('with no network the page reloads to the home screen and a pair is played b
     await waitFor(page, (s) => s.prefs.sound === 0, 'the sound switched off');
     await touchButton(page, 'StartGameScript/StartPlayGame');
     await waitFor(page, (s) => s.panels.select && !s.panels.home, 'the level select');
-    await touchButton(page, 'SelectLevelScript/1');
-    const d = await waitFor(page, (s) => s.state === 'Ingame' && s.allowButton &&
-      s.board.selected === null && findPair(s.board.faces) !== null, 'level 1 with a pair to play');
-    const before = tilesLeft(d);
-    const [a, b] = findPair(d.board.faces);
-    await touchView(page, ...d.board.centers[a[0]][a[1]]);
-    await waitFor(page, (s) => s.board.selected !== null, 'the first tile selected');
-    await touchView(page, ...d.board.centers[b[0]][b[1]]);
-    await waitFor(page, (s) => tilesLeft(s) === before - 2, 'the pair removed');
+    await touchButtonUntil(page, 'SelectLevelScript/1', (s) => s.state === 'Ingame', 'level 1');
+    await waitFor(page, (s) => s.state === 'Ingame' && s.allowButton, 'level 1 in play');
+    const d = await playPair(page);
+    await waitFor(page, (s) => tilesLeft(s) === tilesLeft(d) - 2, 'the pair removed');
     await context.setOffline(false);
     assert.deepEqual(problems.filter((p) => !/ERR_INTERNET_DISCONNECTED/.test(p)), []);
   });
