@@ -36,7 +36,8 @@ set(WEB_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sMAX_WEBGL_VERSION=2)
 
 # The program, compiled once for both pages; they differ only in how the assets travel.
 add_library(tessit_web_program OBJECT ${CMAKE_SOURCE_DIR}/src/app/web/WebMain.cpp

@@ -22,6 +22,8 @@
 #include "platform/core/RuntimeConfig.h"
 #include "platform/services/Audio.h"
 #include "platform/services/Preloader.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Render.h"
 
 namespace {
 
@@ -88,10 +90,29 @@ class WebGame {
     if (!session_.Start(backend_)) {
       return false;
     }
+    engine::Resources& resources = *session_.runtime().svc().resources;
+    for (const char* folder : {"ui", "Images"}) {
+      const std::vector<const engine::Texture*>& some = resources.LoadAll(folder);
+      pictures_.insert(pictures_.end(), some.begin(), some.end());
+    }
     loop_ = std::make_unique<FrameLoop>(backend_, session_.runtime(), session_.hooks(), script_,
                                         FrameLoop::Limits{});
     backend_.setHiddenHook([this] { RunWhileHidden(); });
     return true;
+  }
+
+  // One slice of readying the pictures for drawing, the interface's first, so the first frames
+  // do not pay for it (see engine::Renderer::Prepare); true while pictures are left.
+  bool PreparePictures() {
+    engine::Renderer* renderer = backend_.renderer();
+    const double until = emscripten_get_now() + static_cast<double>(kStartSlice.count());
+    while (renderer != nullptr && prepared_ < pictures_.size()) {
+      renderer->Prepare(*pictures_[prepared_++]);
+      if (emscripten_get_now() >= until) {
+        break;
+      }
+    }
+    return renderer != nullptr && prepared_ < pictures_.size();
   }
 
   // One animation frame.
@@ -159,6 +180,8 @@ class WebGame {
   std::unique_ptr<engine::Preloader> preloader_;
   ScriptSource script_;
   std::unique_ptr<FrameLoop> loop_;
+  std::vector<const engine::Texture*> pictures_;
+  std::size_t prepared_ = 0;
   std::uint64_t frames_ = 0;
   double stepMs_ = 0.0;
 };
@@ -167,21 +190,27 @@ std::unique_ptr<WebGame> gGame;
 double gPoint[2] = {0.0, 0.0};
 
 // How far the page's start has come: the decoding runs in tasks between the frames; the
-// renderer's three steps, the scene, each step of the renderer's warming up, the first frame's
-// step, its drawing on the GPU and showing it each take an animation frame of their own.
+// renderer's three steps, the scene, each step of warming up, the first frame's step and
+// showing it each take an animation frame of their own. Warming up gives the GPU one step
+// each frame while the pictures are readied; then, as after the first frame's step, the
+// frames pass until the GPU is done (where it can be asked without waiting), so the page
+// never waits on it.
 enum class Start {
   Decoding,
   Context,
   Shaders,
+  Compiling,
   Renderer,
   Scene,
   WarmUp,
   FirstFrame,
   Drawing,
   Showing,
+  Shown,
   Running
 };
 Start gStart = Start::Decoding;
+bool gWarmingGpu = true;
 
 void DecodeSlice(void* /*user*/) {
   if (gGame->Preload()) {
@@ -201,7 +230,12 @@ EM_BOOL OnAnimationFrame(double /*time*/, void* /*user*/) {
       return EM_TRUE;
     case Start::Shaders:
       gGame->BeginRenderer();
-      gStart = Start::Renderer;
+      gStart = Start::Compiling;
+      return EM_TRUE;
+    case Start::Compiling:
+      if (gGame->backend().RendererCompiled()) {
+        gStart = Start::Renderer;
+      }
       return EM_TRUE;
     case Start::Renderer:
       if (!gGame->StartRenderer()) {
@@ -215,25 +249,39 @@ EM_BOOL OnAnimationFrame(double /*time*/, void* /*user*/) {
       }
       gStart = Start::WarmUp;
       return EM_TRUE;
-    case Start::WarmUp:
-      if (!gGame->backend().WarmUpRenderer()) {
+    case Start::WarmUp: {
+      if (gWarmingGpu) {
+        gWarmingGpu = gGame->backend().WarmUpRenderer();
+      }
+      const bool pictures = gGame->PreparePictures();
+      if (!gWarmingGpu && !pictures && gGame->backend().DrawingDone()) {
         gStart = Start::FirstFrame;
       }
       return EM_TRUE;
+    }
     case Start::FirstFrame:
       gGame->backend().HoldFrames(true);
       gGame->Step();
       gStart = Start::Drawing;
       return EM_TRUE;
     case Start::Drawing:
-      gGame->backend().FinishDrawing();
-      gStart = Start::Showing;
+      if (gGame->backend().DrawingDone()) {
+        gStart = Start::Showing;
+      }
       return EM_TRUE;
     case Start::Showing:
       gGame->backend().HoldFrames(false);
       gGame->backend().Present();
-      gStart = Start::Running;
-      tessit_page_started();
+      gStart = Start::Shown;
+      return EM_TRUE;
+    case Start::Shown:
+      // The canvas stays hidden under the loading screen until the GPU has copied the frame
+      // to it, so the browser, which reads a shown WebGL canvas back when it paints, never
+      // waits for that copy.
+      if (gGame->backend().DrawingDone()) {
+        gStart = Start::Running;
+        tessit_page_started();
+      }
       return EM_TRUE;
     case Start::Running:
       gGame->Step();

@@ -42,6 +42,8 @@ class FrameRecorder {
   bool Record(Scene& scene);
   // The next frame counts as changed whatever it shows.
   void Invalidate() { recorded_ = false; }
+  // Builds a picture's prepared form now, as its first use would (see Renderer::Prepare).
+  void Prepare(const Texture& tex) { textures_.Get(&tex); }
   // Records into a frame of another size: the view scaled uniformly into it, interface and
   // text included, so a frame at a screen's density is as sharp as the screen.
   void Resize(int width, int height) {

@@ -6,6 +6,7 @@
 namespace engine {
 
 class Scene;
+struct Texture;
 
 class Renderer {
  public:
@@ -21,6 +22,9 @@ class Renderer {
   virtual bool SaveScreenshot(const std::string& pngPath) = 0;
   // The next Draw draws, changed or not.
   virtual void Invalidate() = 0;
+  // Readies a picture for drawing (its smaller sizes) ahead of the frame that first shows it,
+  // so that frame does not pay for it.
+  virtual void Prepare(const Texture& /*tex*/) {}
 
   // True when a Draw since the last call changed the picture: a backend shows only such
   // frames, so a still screen costs no drawing and no presenting.

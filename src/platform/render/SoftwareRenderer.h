@@ -34,6 +34,7 @@ class SoftwareRenderer : public Renderer {
   bool Draw(Scene& scene) override;
   // The next Draw draws, changed or not.
   void Invalidate() override { recorder_.Invalidate(); }
+  void Prepare(const Texture& tex) override { recorder_.Prepare(tex); }
   [[nodiscard]] const Framebuffer& frame() const { return frame_; }
   bool SaveScreenshot(const std::string& pngPath) override;
   [[nodiscard]] int threads() const { return workers_.helpers() + 1; }

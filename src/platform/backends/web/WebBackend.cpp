@@ -236,6 +236,12 @@ void WebBackend::TimedRenderer::Invalidate() {
   }
 }
 
+void WebBackend::TimedRenderer::Prepare(const Texture& tex) {
+  if (owner_.view_ != nullptr && owner_.view_->drawing()) {
+    owner_.view_->renderer().Prepare(tex);
+  }
+}
+
 bool WebBackend::TimedRenderer::SaveScreenshot(const std::string& pngPath) {
   return owner_.view_ != nullptr && owner_.view_->drawing() &&
          owner_.view_->renderer().SaveScreenshot(pngPath);
@@ -326,11 +332,9 @@ void WebBackend::HoldFrames(bool on) {
 
 bool WebBackend::WarmUpRenderer() { return drawing() && view_->WarmUp(); }
 
-void WebBackend::FinishDrawing() {
-  if (drawing()) {
-    view_->Finish();
-  }
-}
+bool WebBackend::RendererCompiled() { return begun_ == nullptr || begun_->Compiled(); }
+
+bool WebBackend::DrawingDone() { return !drawing() || view_->Settled(); }
 
 void WebBackend::Present() {
   if (held_) {

@@ -58,11 +58,15 @@ class WebBackend : public Backend {
 
   // While held, a drawn frame is not shown: it waits. Where the browser reads every WebGL
   // frame back when it paints (a CPU-drawn WebGL), and so waits for the GPU to draw it, that
-  // lets a long first frame be split into tasks: the step, the GPU's drawing (FinishDrawing),
+  // lets a long first frame be split into tasks: the step, the GPU's drawing (DrawingDone),
   // showing it. Letting go shows the waiting frame, and the next frame counts as one frame.
   void HoldFrames(bool on);
-  // Waits until the GPU has drawn what was given to it.
-  void FinishDrawing();
+  // True once the GPU has drawn what was given to it (see WebView::Settled): asked each frame
+  // until it is, so the page never stalls on the GPU where the GPU can be asked.
+  bool DrawingDone();
+  // True once the shaders BeginRenderer handed over are compiled (see WebView::Compiled), so
+  // StartRenderer does not wait for the compiler.
+  bool RendererCompiled();
   // One short step of the renderer's preparation before the first frame, in a task of its
   // own; true while steps are left.
   bool WarmUpRenderer();
@@ -103,6 +107,7 @@ class WebBackend : public Backend {
     bool Draw(Scene& scene) override;
     bool SaveScreenshot(const std::string& pngPath) override;
     void Invalidate() override;
+    void Prepare(const Texture& tex) override;
 
    private:
     WebBackend& owner_;

@@ -1,5 +1,6 @@
 #include "platform/backends/web/WebView.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
 
@@ -16,6 +17,28 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
+// clang-format off
+// Whether the GPU has done the work given to the current context so far, asked without
+// waiting: 1 done, 0 not yet (the first call marks the point with a fence), -1 when the
+// context has no fences (WebGL 1). A lost context has nothing left to do.
+EM_JS(int, page_gpu_settled, (), {
+  var gl = GLctx;
+  if (!gl || !gl.fenceSync) return -1;
+  if (gl.isContextLost()) { Module.tessitFence = null; return 1; }
+  if (!Module.tessitFence) {
+    Module.tessitFence = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
+    gl.flush();
+    return 0;
+  }
+  if (gl.getSyncParameter(Module.tessitFence, gl.SYNC_STATUS) !== gl.SIGNALED) return 0;
+  gl.deleteSync(Module.tessitFence);
+  Module.tessitFence = null;
+  return 1;
+});
+
+EM_JS(int, page_gpu_has_fences, (), { return GLctx && GLctx.fenceSync ? 1 : 0; });
+// clang-format on
+
 class GlView : public WebView {
  public:
   GlView(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context, Resources& resources)
@@ -31,8 +54,17 @@ class GlView : public WebView {
   // The renderer, its shaders handed to the GL to compile (see GlRenderer::BeginInit).
   void Begin() override {
     emscripten_webgl_make_context_current(context_);
+    asksCompiler_ = emscripten_webgl_enable_extension(context_, "KHR_parallel_shader_compile");
     pending_ = std::make_unique<GlRenderer>(resources_, api_);
     pending_->BeginInit();
+  }
+  // Without the compiler's own answer, the GPU having passed the compile is as good: the
+  // status asked afterwards needs no wait.
+  bool Compiled() override {
+    if (pending_ == nullptr) {
+      return true;
+    }
+    return asksCompiler_ ? pending_->ShadersDone() : page_gpu_settled() != 0;
   }
   // Every GL object the view draws with: programs, view framebuffer, buffers, atlas pages
   // (the pictures and labels are uploaded again as they are drawn).
@@ -69,12 +101,27 @@ class GlView : public WebView {
       gl_->Present(drawableWidth, drawableHeight);
     }
   }
-  void Finish() override {
-    if (gl_ != nullptr) {
+  bool Settled() override {
+    if (gl_ == nullptr) {
+      return true;
+    }
+    const int state = page_gpu_settled();
+    if (state < 0) {
+      gl_->Finish();
+      return true;
+    }
+    return state == 1;
+  }
+  bool WarmUp() override {
+    if (gl_ == nullptr) {
+      return false;
+    }
+    const bool more = gl_->WarmUp();
+    if (page_gpu_has_fences() == 0) {
       gl_->Finish();
     }
+    return more;
   }
-  bool WarmUp() override { return gl_ != nullptr && gl_->WarmUp(); }
   // The lost context ignores the deletes: the renderer goes with its objects' names.
   void ContextLost() override { gl_.reset(); }
   bool ContextRestored(std::string* error) override { return gl_ != nullptr || Make(error); }
@@ -88,6 +135,7 @@ class GlView : public WebView {
   std::unique_ptr<GlRenderer> pending_;  // begun, not yet made
   WebLetterbox box_;
   bool fitted_ = false;
+  bool asksCompiler_ = false;  // the GL says when a program is linked, without waiting
 };
 
 class SoftwareView : public WebView {
@@ -136,9 +184,14 @@ std::unique_ptr<WebView> WebView::BeginGl(Resources& resources, std::string* err
   attrs.preserveDrawingBuffer = EM_TRUE;
   // The renderer needs none of WebGL's extensions; turning each on would be a wait on the GPU.
   attrs.enableExtensionsByDefault = EM_FALSE;
-  attrs.majorVersion = 1;
+  // WebGL 2 only for its fences (see Settled); the renderer draws with WebGL 1's calls.
+  attrs.majorVersion = 2;
   attrs.minorVersion = 0;
-  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (context <= 0) {
+    attrs.majorVersion = 1;
+    context = emscripten_webgl_create_context(kCanvas, &attrs);
+  }
   if (context <= 0) {
     if (error != nullptr) {
       *error = "the page has no WebGL";

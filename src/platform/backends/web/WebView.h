@@ -23,10 +23,12 @@ class WebView {
   virtual void Fit(const WebLetterbox& /*box*/) {}
   // Shows the last drawn view in the letterbox of a canvas of that many device pixels.
   virtual void Show(const WebLetterbox& box, int drawableWidth, int drawableHeight) = 0;
-  // Waits until what was drawn so far is done (a GPU works in the background).
-  virtual void Finish() {}
-  // One short step of the GPU's preparation for drawing, waited for; true while steps are
-  // left. See GlRenderer::WarmUp.
+  // True once what was drawn so far is done, asked without waiting where the GPU can be asked
+  // (WebGL 2): the first call after drawing marks the point, later calls look whether the GPU
+  // has passed it. Where it cannot be asked, the call waits for the GPU and answers true.
+  virtual bool Settled() { return true; }
+  // One short step of the GPU's preparation for drawing; true while steps are left. See
+  // GlRenderer::WarmUp. Where the GPU cannot be asked without waiting, each step is waited for.
   virtual bool WarmUp() { return false; }
   // The GL context was lost: every GL object with it. The view stops drawing.
   virtual void ContextLost() {}
@@ -37,13 +39,16 @@ class WebView {
   // A view made by BeginGl hands its shaders to the GL to compile (Begin), then becomes able
   // to draw (Start; false with the reason when it cannot), each in a task of its own.
   virtual void Begin() {}
+  // True once the shaders Begin handed over are compiled, asked without waiting where the GL
+  // can be asked; true where it cannot (Start then waits for them).
+  virtual bool Compiled() { return true; }
   virtual bool Start(std::string* /*error*/) { return true; }
 
-  // The WebGL view on the page's canvas; nullptr (with the reason) when the page has no
-  // WebGL 1 or the GPU renderer cannot start on it.
+  // The WebGL view on the page's canvas (WebGL 2 where the page has it, else 1); nullptr (with
+  // the reason) when the page has no WebGL or the GPU renderer cannot start on it.
   static std::unique_ptr<WebView> MakeGl(Resources& resources, std::string* error);
   // MakeGl's first part, for a task of its own: the WebGL context. nullptr (with the reason)
-  // when the page has no WebGL 1; Begin and Start go on.
+  // when the page has no WebGL; Begin and Start go on.
   static std::unique_ptr<WebView> BeginGl(Resources& resources, std::string* error);
   // The software view; nullptr when the canvas has no 2-D context either. `ownCanvas`: on a
   // canvas of its own laid over the page's one, which keeps taking the touches (a canvas

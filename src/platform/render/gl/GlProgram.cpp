@@ -32,6 +32,14 @@ void GlProgram::Begin(const char* vertexSource, const char* fragmentSource,
   gl_.LinkProgram(program_);
 }
 
+bool GlProgram::Done() const {
+  // KHR_parallel_shader_compile's COMPLETION_STATUS_KHR.
+  constexpr GLenum kCompletionStatus = 0x91B1;
+  GLint done = GL_TRUE;
+  gl_.GetProgramiv(program_, kCompletionStatus, &done);
+  return done != GL_FALSE;
+}
+
 bool GlProgram::Finish(std::string* error) {
   for (int i = 0; i < 2; ++i) {
     GLint ok = GL_FALSE;

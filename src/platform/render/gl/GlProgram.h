@@ -22,6 +22,9 @@ class GlProgram {
   void Begin(const char* vertexSource, const char* fragmentSource,
              const std::vector<const char*>& attributes);
   bool Finish(std::string* error);
+  // Whether the GL is done compiling and linking what Begin handed it, asked without waiting:
+  // only where the GL offers that question (KHR_parallel_shader_compile is on).
+  [[nodiscard]] bool Done() const;
   [[nodiscard]] GLuint id() const { return program_; }
   [[nodiscard]] GLint Uniform(const char* name) const;
 

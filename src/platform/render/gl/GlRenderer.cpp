@@ -220,6 +220,10 @@ void GlRenderer::BeginInit() {
   shrink_.Begin(kBlitVertex, kShrinkFragment, {"a_pos"});
 }
 
+bool GlRenderer::ShadersDone() const {
+  return plain_.program.Done() && cutout_.program.Done() && blit_.Done() && shrink_.Done();
+}
+
 bool GlRenderer::Init(std::string* error) {
   if (ready_) {
     return true;
@@ -735,8 +739,24 @@ bool GlRenderer::WarmUp() {
       gl_.UseProgram(shrink_.id());
       gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
       gl_.DisableVertexAttribArray(0);
-      Finish();
     }
+    // A frame drawn in part: its clear inside a rectangle of the view, then its copy into a
+    // rectangle of the window (on a page, the canvas is not yet shown).
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.Scissor(0, 0, 1, 1);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+    gl_.Viewport(0, 0, viewWidth_, viewHeight_);
+    gl_.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_BLEND);
+    gl_.Viewport(0, 0, 1, 1);
+    BindViewQuad();
+    gl_.UseProgram(blit_.id());
+    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl_.DisableVertexAttribArray(0);
+    gl_.Disable(GL_SCISSOR_TEST);
     return false;
   }
   const auto mode = static_cast<Mode>(warmed_ - 1);
@@ -759,7 +779,6 @@ bool GlRenderer::WarmUp() {
   gl_.DrawArrays(GL_TRIANGLES, 0, 3);
   UnbindVertices();
   vertices_.clear();
-  Finish();
   // The first frame draws the whole view afresh.
   recorder_.Invalidate();
   return true;

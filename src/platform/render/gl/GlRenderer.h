@@ -45,6 +45,7 @@ class GlRenderer : public Renderer {
   bool SaveScreenshot(const std::string& pngPath) override;
   // The next Draw draws, changed or not.
   void Invalidate() override { recorder_.Invalidate(); }
+  void Prepare(const Texture& tex) override { recorder_.Prepare(tex); }
   // Shows the view scaled uniformly into the current window framebuffer (its drawable size in
   // pixels), centred, with the bars around it filled.
   void Present(int drawableWidth, int drawableHeight);
@@ -61,10 +62,14 @@ class GlRenderer : public Renderer {
   // Waits until the GPU has worked off every command given so far.
   void Finish();
   // Draws one pixel in the next of the frame's kinds of draw call (depth test, blending,
-  // program; last, the bars' shrunk view) and waits for it, so that a GPU that prepares each
-  // kind on its first use (a GL drawn on the CPU) does so in short steps of its own, not all
-  // in the first frame. True while steps are left; the next Draw draws the whole view.
+  // program; last, the bars' shrunk view, a clear and a copy to the window inside a
+  // rectangle), so that a GPU that prepares each kind on its first use (a GL drawn on the CPU)
+  // does so ahead of the first frame, in steps the caller may wait for one by one (Finish).
+  // True while steps are left; the next Draw draws the whole view.
   bool WarmUp();
+  // True once the GL has compiled and linked the programs BeginInit handed it, asked without
+  // waiting; only where the GL offers that question (see GlProgram::Done).
+  [[nodiscard]] bool ShadersDone() const;
   // The view as last drawn, row 0 at the top.
   void ReadPixels(Framebuffer& out);
   // Reads the damaged part back before and after drawing it, and counts a frame whose pixels
