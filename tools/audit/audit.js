@@ -3,6 +3,9 @@
 // keeps the whole report in build/web/audit.json.
 //
 //   node tools/audit/audit.js build/web [?renderer=software]
+//
+// With AUDIT_TRACE=1 the run's trace is kept too (build/web/audit-0.trace.json), to see which
+// tasks block the page.
 'use strict';
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -30,7 +33,8 @@ function serve() {
   try {
     execFileSync(path.join(__dirname, 'node_modules/.bin/lighthouse'), [url + query,
       '--chrome-flags=--headless=new --no-sandbox', '--only-categories=performance',
-      '--output=json', '--output-path=' + report, '--quiet'],
+      '--output=json', '--output-path=' + report, '--quiet',
+      ...(process.env.AUDIT_TRACE ? ['--save-assets'] : [])],
     { stdio: 'inherit', env: { ...process.env, CHROME_PATH: process.env.CHROME_PATH || '/usr/bin/chromium' } });
   } finally {
     server.kill();

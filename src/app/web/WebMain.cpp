@@ -212,6 +212,16 @@ enum class Start {
 Start gStart = Start::Decoding;
 bool gWarmingGpu = true;
 
+void DecodeSlice(void* user);
+EM_BOOL OnAnimationFrame(double time, void* user);
+
+void Open(void* /*user*/) {
+  if (gGame->Open()) {
+    emscripten_set_timeout(DecodeSlice, 0, nullptr);
+    emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
+  }
+}
+
 void DecodeSlice(void* /*user*/) {
   if (gGame->Preload()) {
     gStart = Start::Context;
@@ -350,10 +360,8 @@ int main() {
   UseGameConfig();
   RegisterTesselShader();
   gGame = std::make_unique<WebGame>();
-  if (!gGame->Open()) {
-    return 1;
-  }
-  emscripten_set_timeout(DecodeSlice, 0, nullptr);
-  emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
+  // The canvas, the runtime and the list of assets in a task of their own, after the one that
+  // compiled and started the program.
+  emscripten_set_timeout(Open, 0, nullptr);
   return 0;
 }

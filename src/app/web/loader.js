@@ -74,8 +74,9 @@
     // The program's script runs once the assets are in, since it asks for them at once.
     Promise.all([data, program]).then(function (got) {
       assets = got[0];
+      // From a file of its own, so the browser compiles it off the page's thread.
       var script = document.createElement('script');
-      script.text = got[1];
+      script.src = URL.createObjectURL(new Blob([got[1]], {type: 'text/javascript'}));
       document.body.appendChild(script);
     }).catch(failed);
   }
