@@ -59,7 +59,8 @@ async function openGame(options = PHONE, init = null, onBrowser = browser) {
 }
 
 const lose = (page) => page.evaluate(() => {
-  const gl = document.getElementById('canvas').getContext('webgl');
+  const canvas = document.getElementById('canvas');
+  const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
   window.lostContext = gl.getExtension('WEBGL_lose_context');
   window.lostContext.loseContext();
 });
