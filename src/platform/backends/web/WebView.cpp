@@ -116,10 +116,15 @@ class GlView : public WebView {
     if (gl_ == nullptr) {
       return false;
     }
-    const bool more = gl_->WarmUp();
-    if (page_gpu_has_fences() == 0) {
-      gl_->Finish();
+    // A GPU that can be asked works off every step in the background, given at once;
+    // otherwise each step is waited for in a task of its own.
+    if (page_gpu_has_fences() != 0) {
+      while (gl_->WarmUp()) {
+      }
+      return false;
     }
+    const bool more = gl_->WarmUp();
+    gl_->Finish();
     return more;
   }
   // The lost context ignores the deletes: the renderer goes with its objects' names.
