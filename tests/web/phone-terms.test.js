@@ -126,6 +126,23 @@ test('a normal start and level log no console warning or error', async () => {
   }
 });
 
+test('a browser without WebGL 2 starts on WebGL 1, waiting for its GPU step by step, and plays',
+  async () => {
+    const g = await openGame(PHONE, () => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    assert.ok((await g.stats()).webgl, 'drawn with WebGL');
+    assert.equal(await g.page.evaluate(() =>
+      document.getElementById('canvas').getContext('webgl') !== null), true);
+    await g.playLevel1();
+    await playPair(g.page);
+    const shot = await g.page.screenshot({ scale: 'css' });
+    assert.ok(colours(shot) > 50, 'the game is on the canvas');
+  });
+
 test('a lost context pauses the level; restored, the GL objects are made again and the picture is back',
   async () => {
     const g = await openGame();
