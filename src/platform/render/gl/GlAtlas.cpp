@@ -61,6 +61,12 @@ GlAtlas::Region GlAtlas::Get(const PreparedTexture& tex, int level) {
   return e.region;
 }
 
+void GlAtlas::Reserve(int count) {
+  while (static_cast<int>(pages_.size()) < std::min(count, kMaxPages)) {
+    pages_.emplace_back().tex = gl_.NewTexture(kPageSize, kPageSize);
+  }
+}
+
 bool GlAtlas::Place(int w, int h, Region& out) {
   if (w + kGap > kPageSize || h + kGap > kPageSize) {
     return false;

@@ -41,6 +41,10 @@ class GlAtlas {
   [[nodiscard]] bool overflowed() const { return overflowed_; }
   // Forgets every region (the pages stay allocated).
   void Reset();
+  // Makes pages ahead of the pictures that will fill them, up to `count` (at most kMaxPages):
+  // a new page is a large texture the GPU must first make.
+  void Reserve(int count);
+
   [[nodiscard]] int uploads() const { return uploads_; }
 
  private:

@@ -740,6 +740,8 @@ bool GlRenderer::WarmUp() {
       gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
       gl_.DisableVertexAttribArray(0);
     }
+    // The atlas's first pages: the opening screens fill two.
+    atlas_.Reserve(kWarmPages);
     // A frame drawn in part: its clear inside a rectangle of the view, then its copy into a
     // rectangle of the window (on a page, the canvas is not yet shown).
     gl_.Enable(GL_SCISSOR_TEST);

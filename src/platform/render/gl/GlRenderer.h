@@ -118,6 +118,8 @@ class GlRenderer : public Renderer {
   };
 
   static constexpr int kModes = 5;
+  // Atlas pages made while warming up, ahead of the first frames.
+  static constexpr int kWarmPages = 2;
 
   bool Build();
   void BindVertices();
