@@ -69,14 +69,17 @@ class WebGame {
   }
 
   // One slice of the start's decoding; true once every asset is in.
-  bool Preload() { return !preloader_->Step(kStartSlice); }
-
-  // The renderer, ahead of the scene, in tasks of their own: BeginRenderer twice (the
-  // context, its shaders), then StartRenderer; Start keeps it.
-  void BeginRenderer() {
+  bool Preload() {
+    if (preloader_->Step(kStartSlice)) {
+      return false;
+    }
     preloader_.reset();
-    backend_.BeginRenderer(*session_.runtime().svc().resources);
+    return true;
   }
+
+  // The renderer, while the assets are decoded, in tasks of their own: BeginRenderer twice
+  // (the context, its shaders), then StartRenderer; Start keeps it.
+  void BeginRenderer() { backend_.BeginRenderer(*session_.runtime().svc().resources); }
   bool StartRenderer() {
     std::string why;
     if (!backend_.StartRenderer(*session_.runtime().svc().resources, &why)) {
@@ -189,28 +192,29 @@ class WebGame {
 std::unique_ptr<WebGame> gGame;
 double gPoint[2] = {0.0, 0.0};
 
-// How far the page's start has come: the decoding runs in tasks between the frames; the
-// renderer's three steps, the scene, each step of warming up, the first frame's step and
-// showing it each take an animation frame of their own. Warming up gives the GPU one step
-// each frame while the pictures are readied; then, as after the first frame's step, the
-// frames pass until the GPU is done (where it can be asked without waiting), so the page
-// never waits on it.
+// How far the page's start has come. The decoding runs in tasks between the frames, while
+// the renderer's steps (the context, its shaders, the renderer, its warming up) take an
+// animation frame each; then the scene, the pictures readied for drawing, the first frame's
+// step and showing it. Wherever the GPU works in the background (compiling, warming up,
+// drawing the first frame, copying it to the canvas), frames pass until it is done, asked
+// without waiting where it can be, so the page never stalls on it.
 enum class Start {
-  Decoding,
   Context,
   Shaders,
   Compiling,
   Renderer,
-  Scene,
   WarmUp,
+  Decoding,
+  Scene,
+  Preparing,
   FirstFrame,
   Drawing,
   Showing,
   Shown,
   Running
 };
-Start gStart = Start::Decoding;
-bool gWarmingGpu = true;
+Start gStart = Start::Context;
+bool gDecoded = false;
 
 void DecodeSlice(void* user);
 EM_BOOL OnAnimationFrame(double time, void* user);
@@ -224,7 +228,7 @@ void Open(void* /*user*/) {
 
 void DecodeSlice(void* /*user*/) {
   if (gGame->Preload()) {
-    gStart = Start::Context;
+    gDecoded = true;
   } else {
     emscripten_set_timeout(DecodeSlice, 0, nullptr);
   }
@@ -232,8 +236,6 @@ void DecodeSlice(void* /*user*/) {
 
 EM_BOOL OnAnimationFrame(double /*time*/, void* /*user*/) {
   switch (gStart) {
-    case Start::Decoding:
-      return EM_TRUE;
     case Start::Context:
       gGame->BeginRenderer();
       gStart = Start::Shaders;
@@ -251,24 +253,29 @@ EM_BOOL OnAnimationFrame(double /*time*/, void* /*user*/) {
       if (!gGame->StartRenderer()) {
         return EM_FALSE;
       }
-      gStart = Start::Scene;
+      gStart = Start::WarmUp;
+      return EM_TRUE;
+    case Start::WarmUp:
+      if (!gGame->backend().WarmUpRenderer()) {
+        gStart = Start::Decoding;
+      }
+      return EM_TRUE;
+    case Start::Decoding:
+      if (gDecoded) {
+        gStart = Start::Scene;
+      }
       return EM_TRUE;
     case Start::Scene:
       if (!gGame->Start()) {
         return EM_FALSE;
       }
-      gStart = Start::WarmUp;
+      gStart = Start::Preparing;
       return EM_TRUE;
-    case Start::WarmUp: {
-      if (gWarmingGpu) {
-        gWarmingGpu = gGame->backend().WarmUpRenderer();
-      }
-      const bool pictures = gGame->PreparePictures();
-      if (!gWarmingGpu && !pictures && gGame->backend().DrawingDone()) {
+    case Start::Preparing:
+      if (!gGame->PreparePictures() && gGame->backend().DrawingDone()) {
         gStart = Start::FirstFrame;
       }
       return EM_TRUE;
-    }
     case Start::FirstFrame:
       gGame->backend().HoldFrames(true);
       gGame->Step();
