@@ -20,6 +20,8 @@
 #include "platform/backends/web/WebPrefs.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/RuntimeConfig.h"
+#include "platform/routines/Routine.h"
+#include "platform/routines/Scheduler.h"
 #include "platform/services/Audio.h"
 #include "platform/services/Preloader.h"
 #include "platform/services/Resources.h"
@@ -192,29 +194,69 @@ class WebGame {
 std::unique_ptr<WebGame> gGame;
 double gPoint[2] = {0.0, 0.0};
 
-// How far the page's start has come. The decoding runs in tasks between the frames, while
-// the renderer's steps (the context, its shaders, the renderer, its warming up) take an
-// animation frame each; then the scene, the pictures readied for drawing, the first frame's
-// step and showing it. Wherever the GPU works in the background (compiling, warming up,
-// drawing the first frame, copying it to the canvas), frames pass until it is done, asked
-// without waiting where it can be, so the page never stalls on it.
-enum class Start {
-  Context,
-  Shaders,
-  Compiling,
-  Renderer,
-  WarmUp,
-  Decoding,
-  Scene,
-  Preparing,
-  FirstFrame,
-  Drawing,
-  Showing,
-  Shown,
-  Running
-};
-Start gStart = Start::Context;
+// Whether the start has run to its end (Running) or stopped on an error (Failed).
+enum class Start { Going, Running, Failed };
+Start gStart = Start::Going;
 bool gDecoded = false;
+// The start's routine, advanced once per animation frame until it ends.
+engine::Scheduler gStartSteps;
+std::uint64_t gStartFrame = 0;
+
+// Until the GPU has done what it was given, asked each frame without waiting where it can be.
+engine::Routine UntilDrawn(engine::WebBackend& backend) {
+  while (!backend.DrawingDone()) {
+    co_await engine::NextFrame{};
+  }
+}
+
+// The page's start. The decoding runs in tasks between the frames while the renderer is
+// made and warmed up, each of its steps in an animation frame of its own; then the scene,
+// the pictures readied for drawing, the first frame, and showing it. Wherever the GPU works
+// in the background (compiling, warming up, drawing the first frame, copying it to the
+// canvas), frames pass until it is done, so the page never stalls on it.
+engine::Routine StartPage(WebGame& game) {
+  engine::WebBackend& backend = game.backend();
+  game.BeginRenderer();  // the WebGL context
+  co_await engine::NextFrame{};
+  game.BeginRenderer();  // its shaders, handed to the GPU to compile
+  co_await engine::NextFrame{};
+  while (!backend.RendererCompiled()) {
+    co_await engine::NextFrame{};
+  }
+  if (!game.StartRenderer()) {
+    gStart = Start::Failed;
+    co_return;
+  }
+  co_await engine::NextFrame{};
+  while (backend.WarmUpRenderer()) {
+    co_await engine::NextFrame{};
+  }
+  while (!gDecoded) {
+    co_await engine::NextFrame{};
+  }
+  if (!game.Start()) {
+    gStart = Start::Failed;
+    co_return;
+  }
+  do {
+    co_await engine::NextFrame{};
+  } while (game.PreparePictures());
+  co_await UntilDrawn(backend);
+  // The first frame's step, its frame held back while the GPU draws it.
+  backend.HoldFrames(true);
+  game.Step();
+  co_await engine::NextFrame{};
+  co_await UntilDrawn(backend);
+  backend.HoldFrames(false);
+  backend.Present();
+  co_await engine::NextFrame{};
+  // The canvas stays hidden under the loading screen until the GPU has copied the frame to
+  // it, so the browser, which reads a shown WebGL canvas back when it paints, never waits
+  // for that copy.
+  co_await UntilDrawn(backend);
+  gStart = Start::Running;
+  tessit_page_started();
+}
 
 void DecodeSlice(void* user);
 EM_BOOL OnAnimationFrame(double time, void* user);
@@ -236,73 +278,19 @@ void DecodeSlice(void* /*user*/) {
 
 EM_BOOL OnAnimationFrame(double /*time*/, void* /*user*/) {
   switch (gStart) {
-    case Start::Context:
-      gGame->BeginRenderer();
-      gStart = Start::Shaders;
-      return EM_TRUE;
-    case Start::Shaders:
-      gGame->BeginRenderer();
-      gStart = Start::Compiling;
-      return EM_TRUE;
-    case Start::Compiling:
-      if (gGame->backend().RendererCompiled()) {
-        gStart = Start::Renderer;
+    case Start::Going:
+      if (gStartFrame++ == 0) {
+        gStartSteps.Start(nullptr, StartPage(*gGame));
+      } else {
+        gStartSteps.BeginFrame(gStartFrame);
+        gStartSteps.Advance(0.0F);
       }
-      return EM_TRUE;
-    case Start::Renderer:
-      if (!gGame->StartRenderer()) {
-        return EM_FALSE;
-      }
-      gStart = Start::WarmUp;
-      return EM_TRUE;
-    case Start::WarmUp:
-      if (!gGame->backend().WarmUpRenderer()) {
-        gStart = Start::Decoding;
-      }
-      return EM_TRUE;
-    case Start::Decoding:
-      if (gDecoded) {
-        gStart = Start::Scene;
-      }
-      return EM_TRUE;
-    case Start::Scene:
-      if (!gGame->Start()) {
-        return EM_FALSE;
-      }
-      gStart = Start::Preparing;
-      return EM_TRUE;
-    case Start::Preparing:
-      if (!gGame->PreparePictures() && gGame->backend().DrawingDone()) {
-        gStart = Start::FirstFrame;
-      }
-      return EM_TRUE;
-    case Start::FirstFrame:
-      gGame->backend().HoldFrames(true);
-      gGame->Step();
-      gStart = Start::Drawing;
-      return EM_TRUE;
-    case Start::Drawing:
-      if (gGame->backend().DrawingDone()) {
-        gStart = Start::Showing;
-      }
-      return EM_TRUE;
-    case Start::Showing:
-      gGame->backend().HoldFrames(false);
-      gGame->backend().Present();
-      gStart = Start::Shown;
-      return EM_TRUE;
-    case Start::Shown:
-      // The canvas stays hidden under the loading screen until the GPU has copied the frame
-      // to it, so the browser, which reads a shown WebGL canvas back when it paints, never
-      // waits for that copy.
-      if (gGame->backend().DrawingDone()) {
-        gStart = Start::Running;
-        tessit_page_started();
-      }
-      return EM_TRUE;
+      return gStart == Start::Failed ? EM_FALSE : EM_TRUE;
     case Start::Running:
       gGame->Step();
       return EM_TRUE;
+    case Start::Failed:
+      return EM_FALSE;
   }
   return EM_TRUE;
 }
