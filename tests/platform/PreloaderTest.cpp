@@ -81,11 +81,35 @@ TEST_F(PreloaderTest, StepsOfNoTimeStillFinishAndTheRunGetsWhatWasDecoded) {
       << app_.lines[1];
 }
 
-TEST_F(PreloaderTest, AGenerousBudgetTakesEverythingInOneStep) {
+TEST_F(PreloaderTest, AGenerousBudgetTakesEverythingInOneStepButALargePictureTakesOneOfItsOwn) {
+  {
+    engine::Runtime runtime(config_);
+    engine::Preloader preloader(*runtime.svc().resources, {"ui"});
+    EXPECT_FALSE(preloader.Step(std::chrono::seconds(60)));
+    EXPECT_TRUE(preloader.done());
+  }
+  // Noise does not compress: a file over the large size, between small ones.
+  const int side = 160;
+  std::vector<std::uint32_t> noise(static_cast<std::size_t>(side) * side);
+  std::uint32_t x = 12345U;
+  for (std::uint32_t& p : noise) {
+    x = x * 1664525U + 1013904223U;
+    p = x;
+  }
+  ASSERT_TRUE(engine::WritePng((dir_ / "ui" / "a2.png").string(), side, side, noise.data()));
+  ASSERT_GE(fs::file_size(dir_ / "ui" / "a2.png"), engine::Preloader::kLargePicture);
   engine::Runtime runtime(config_);
-  engine::Preloader preloader(*runtime.svc().resources, {"ui"});
+  engine::Resources& resources = *runtime.svc().resources;
+  engine::Preloader preloader(resources, {"ui"});
+  EXPECT_TRUE(preloader.Step(std::chrono::seconds(60)));
+  EXPECT_EQ(preloader.decoded(), 1U);  // a.png, then the large one waits for a step
+  EXPECT_TRUE(preloader.Step(std::chrono::seconds(60)));
+  EXPECT_EQ(preloader.decoded(), 2U);  // the large one alone
   EXPECT_FALSE(preloader.Step(std::chrono::seconds(60)));
   EXPECT_TRUE(preloader.done());
+  const engine::Texture* large = resources.LoadTexture("ui/a2.png");
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(large->width, side);
 }
 
 }  // namespace

@@ -18,19 +18,26 @@ constexpr int kSamplesPerPiece = 8192;
 Preloader::Preloader(Resources& resources, const std::vector<std::string>& folders)
     : resources_(resources) {
   for (const std::string& folder : folders) {
-    std::vector<std::string> names;
+    struct Found {
+      std::string name;
+      bool large = false;
+    };
+    std::vector<Found> found;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(fs::path(resources.assetsDir()) / folder, ec)) {
       const fs::path& p = entry.path();
       if (entry.is_regular_file(ec) && (p.extension() == ".png" || p.extension() == ".ogg")) {
-        names.push_back(p.filename().string());
+        const std::uintmax_t size = entry.file_size(ec);
+        found.push_back(
+            {p.filename().string(), p.extension() == ".png" && !ec && size >= kLargePicture});
       }
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-      return Resources::NaturalLess(a, b);
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+      return Resources::NaturalLess(a.name, b.name);
     });
-    for (const std::string& n : names) {
-      files_.push_back(folder + "/" + n);
+    for (const Found& f : found) {
+      files_.push_back(folder + "/" + f.name);
+      large_.push_back(f.large);
     }
   }
 }
@@ -38,12 +45,18 @@ Preloader::Preloader(Resources& resources, const std::vector<std::string>& folde
 bool Preloader::Step(std::chrono::microseconds budget) {
   // At least one piece a step, however short the budget, so the start always moves on.
   const auto end = std::chrono::steady_clock::now() + budget;
+  bool first = true;
   do {
-    if (done()) {
+    if (done() || (large_[next_] && !first)) {
       break;
     }
+    first = false;
+    const bool large = large_[next_];
     if (Advance()) {
       ++next_;
+    }
+    if (large) {
+      break;
     }
   } while (std::chrono::steady_clock::now() < end);
   return !done();

@@ -4,6 +4,7 @@
 // it decoded is kept by Resources, which then hands it out as if it had loaded it itself.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,16 @@ class Preloader {
   // in natural file-name order.
   Preloader(Resources& resources, const std::vector<std::string>& folders);
   // Decodes until about `budget` has passed, at least one piece (a long sound is cut into
-  // pieces, a picture is decoded whole); true while files are left.
+  // pieces, a picture is decoded whole); true while files are left. A large picture
+  // (kLargePicture bytes of file or more) is decoded in a step of its own, so no step is
+  // its decoding plus a budget's worth of others.
   bool Step(std::chrono::microseconds budget);
   [[nodiscard]] bool done() const { return next_ >= files_.size(); }
   [[nodiscard]] std::size_t files() const { return files_.size(); }
+  // Files finished so far.
+  [[nodiscard]] std::size_t decoded() const { return next_; }
+
+  static constexpr std::uintmax_t kLargePicture = 64 * 1024;
 
  private:
   // Carries on with the current file for a piece; true once that file is finished.
@@ -29,6 +36,7 @@ class Preloader {
 
   Resources& resources_;
   std::vector<std::string> files_;  // paths under the assets folder
+  std::vector<bool> large_;         // a large picture, by file
   std::size_t next_ = 0;
   OggDecoder sound_;
   bool soundOpen_ = false;
