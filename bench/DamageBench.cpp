@@ -3,9 +3,11 @@
 // and with a tile selected (its pulse too). Each iteration is one frame of the game and its
 // draw (GL: finished with glFinish). Reports the share of the view drawn a frame, the share of
 // frames that showed something new (the ones a window presents), the threads that drew them
-// and the heap allocations a frame (software).
+// and the heap allocations a frame (software). BM_BurstFramesSoftware: pairs played one after
+// the other, drawn by one thread as the page draws them.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,12 +16,15 @@
 #include "AllocCounter.h"
 #include "HeadlessGame.h"
 #include "OffscreenGl.h"
+#include "board/TypeAction.h"
 #include "platform/core/RuntimeConfig.h"
 #include "platform/render/BandWorkers.h"
 #include "platform/render/FrameRecorder.h"
 #include "platform/render/Rasterizer.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "screens/MainObjControl.h"
+#include "screens/bar.h"
 
 namespace {
 
@@ -138,6 +143,53 @@ BENCHMARK(BM_PlayFrameGl)
     ->Iterations(kFrames)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// Pairs one after the other on level 1, each pressed as soon as the one before has gone (its
+// burst still flying), drawn by the calling thread alone: the page's frame while pairs burst.
+// The time is the draw's alone; frames: one game step and its draw each.
+void BM_BurstFramesSoftware(benchmark::State& state) {
+  bench::HeadlessGame game(7);
+  if (!StartPlay(game, false)) {
+    state.SkipWithError("level 1 did not start");
+    return;
+  }
+  engine::SoftwareRenderer renderer(*game.runtime().svc().resources, 1);
+  renderer.Draw(game.runtime().scene());
+  TypeAction& board = *MainObjControl::main->typeAction;
+  bar& clock = *MainObjControl::main->barScript;
+  double drawn = 0.0;
+  std::int64_t frames = 0;
+  int pairs = 0;
+  int wait = 0;
+  for (auto _ : state) {
+    if (clock.timer > clock.duration * 0.5F) {
+      clock.timer = 1.0F;  // the level goes on
+    }
+    if (wait > 0) {
+      --wait;
+    } else if (board.number < board.winValue - 2 && board.CheckIsAvailable() && board.HINT_POS0 &&
+               board.HINT_POS1) {
+      // The second tile a few frames after the first, as a player's second touch.
+      const Vec2 a = *board.HINT_POS0;
+      const Vec2 b = *board.HINT_POS1;
+      game.hooks().pressCell(a.R, a.C, nullptr);
+      game.Frames(3);
+      game.hooks().pressCell(b.R, b.C, nullptr);
+      wait = 6;
+      ++pairs;
+    }
+    game.Frames(1);
+    const auto start = std::chrono::steady_clock::now();
+    renderer.Draw(game.runtime().scene());
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    drawn += static_cast<double>(renderer.drawnPixels());
+    ++frames;
+  }
+  state.counters["view_share_drawn"] = drawn / (ViewPixels(renderer) * static_cast<double>(frames));
+  state.counters["pairs"] = pairs;
+}
+BENCHMARK(BM_BurstFramesSoftware)->Iterations(240)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A damaged square of the given side at the centre of the view in play (the board), drawn by
 // the calling thread alone and in 16 bands shared with three helper threads, as the software

@@ -185,11 +185,13 @@ test('a context that never comes back: the software renderer takes over on a 2-D
     // The canvas below still takes the touches.
     await g.touch('PauseScript/UnPause');
     await g.until((v) => !v.panels.pause && v.timeScale === 1, 'play going on');
+    // The view at its own size, scaled by the page over the letterbox (the phone's whole width).
     const size = await g.page.evaluate(() => {
       const c = document.getElementById('canvas-2d');
-      return [c.width, c.height];
+      const r = c.getBoundingClientRect();
+      return [c.width, c.height, Math.round(r.width * devicePixelRatio)];
     });
-    assert.deepEqual(size, [390 * 3, 844 * 3], 'drawn at the screen density');
+    assert.deepEqual(size, [640, 1136, 390 * 3], 'the view over the letterbox');
   });
 
 test('sound plays from buffers made once per clip; a cue that ends is no longer playing',

@@ -157,7 +157,7 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
     return x.depth != y.depth ? x.depth < y.depth : x.index < y.index;
   });
   for (MeshItem& item : items_) {
-    if (item.solid) {
+    if (item.solid && item.opaqueTexels) {
       RecordMesh(item, Pass::Solid);
     }
   }
@@ -237,6 +237,9 @@ void FrameRecorder::Classify(const Material& mat, MeshItem& item) {
   const bool opaqueColor = !look.tint || mat.color().a >= 1.0F;
   const PreparedTexture* tex = look.texture ? textures_.Get(mat.mainTexture()) : nullptr;
   item.solid = opaqueColor;
+  // A picture with no fully opaque texel gives none however it is tinted, filtered or
+  // highlighted: the first pass would only pass over its pixels.
+  item.opaqueTexels = tex == nullptr || tex->empty() || tex->anyOpaque;
   // Vertex alphas may fade parts of it.
   item.blended = !opaqueColor || (tex != nullptr && !tex->opaque) || look.vertexColors;
 }
@@ -275,7 +278,7 @@ void FrameRecorder::RecordMesh(MeshItem& item, Pass pass) {
   MeshMemo::Slots slots = MeshMemo::Slots::None;
   if (pass == Pass::Solid && item.blended) {
     slots = MeshMemo::Slots::Record;
-  } else if (pass == Pass::RestOfSolid) {
+  } else if (pass == Pass::RestOfSolid && item.opaqueTexels) {
     slots = item.firstSlot >= 0 ? MeshMemo::Slots::OnlyIf : MeshMemo::Slots::Skip;
   }
   // The piece drawn as in the frame before (most of them, most of the time): its triangles

@@ -81,6 +81,8 @@ class FrameRecorder {
     bool solid = false;    // has fully opaque pixels (drawn in the first pass)
     bool blended = false;  // has see-through pixels (drawn in the second pass)
     int firstSlot = -1;    // solid and blended: slot of its first triangle in the first pass
+    // Solid, and its texture has fully opaque texels: the first pass can draw some pixels.
+    bool opaqueTexels = true;
   };
   enum class Pass : std::uint8_t {
     Solid,        // the fully opaque pixels, near to far

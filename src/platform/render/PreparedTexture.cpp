@@ -76,6 +76,7 @@ void PreparedTexture::Build(int width, int height, const std::uint32_t* pixels,
                             bool premultiplied) {
   levels.clear();
   opaque = true;
+  anyOpaque = false;
   id = nextId.fetch_add(1, std::memory_order_relaxed);
   if (width <= 0 || height <= 0 || pixels == nullptr) {
     return;
@@ -90,6 +91,7 @@ void PreparedTexture::Build(int width, int height, const std::uint32_t* pixels,
     for (int x = 0; x < width; ++x) {
       out[x] = premultiplied ? in[x] : PremultiplyTexel(in[x]);
       opaque = opaque && pixel::Alpha(in[x]) == 255U;
+      anyOpaque = anyOpaque || pixel::Alpha(in[x]) == 255U;
     }
   }
   base.FillBorder();

@@ -31,6 +31,8 @@ struct MipLevel {
 struct PreparedTexture {
   std::vector<MipLevel> levels;
   bool opaque = true;  // every texel has full alpha
+  // Some texel has full alpha (the smaller levels' averages can have one only then).
+  bool anyOpaque = false;
   // New on every Build: tells a picture made again in place from the one before.
   std::uint64_t id = 0;
   // Fills `levels` from straight-alpha pixels, or from pixels already premultiplied.

@@ -162,7 +162,7 @@ bool WebBackend::StartRenderer(Resources& resources, std::string* error) {
     }
   }
   if (view_ == nullptr) {
-    view_ = WebView::MakeSoftware(resources, false, error);
+    view_ = WebView::MakeSoftware(resources, error);
   }
   return view_ != nullptr;
 }
@@ -206,7 +206,7 @@ void WebBackend::DrawInSoftware() {
   contextLost_ = false;
   kind_ = RendererKind::Software;
   std::string why;
-  view_ = WebView::MakeSoftware(*resources_, true, &why);
+  view_ = WebView::MakeSoftware(*resources_, &why);
   if (view_ == nullptr) {
     Log("renderer: " + why + "; nothing can be drawn");
     return;

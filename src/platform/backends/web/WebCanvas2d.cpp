@@ -9,97 +9,92 @@
 namespace {
 
 // clang-format off
-EM_JS(int, page_canvas2d_open, (int ownCanvas), {
+EM_JS(int, page_canvas2d_open, (), {
   var canvas = document.getElementById("canvas");
-  if (canvas && ownCanvas) {
-    // Laid over the page's canvas in its place; touches go through to the one below.
-    var over = document.createElement("canvas");
-    over.id = "canvas-2d";
-    over.style.cssText = "position: fixed; left: 0; top: 0; width: 100%; height: 100%; " +
-                         "display: block; pointer-events: none;";
-    over.width = canvas.width;
-    over.height = canvas.height;
-    canvas.insertAdjacentElement("afterend", over);
-    canvas = over;
-  }
-  var ctx = canvas ? canvas.getContext("2d", {alpha: false}) : null;
-  if (!ctx) return 0;
+  if (!canvas) return 0;
+  // The view itself, at its own size, laid over the letterbox: the page scales it on the way
+  // to the screen. Below it, the bars are the background of an element over the whole page,
+  // not a canvas: the page hands a canvas to the compositor again on every frame in which any
+  // canvas changed, and the bars would cost a whole-screen copy each time. Touches go through
+  // both to the page's canvas.
+  var bars = document.createElement("div");
+  bars.id = "canvas-2d-bars";
+  bars.style.cssText = "position: fixed; left: 0; top: 0; width: 100%; height: 100%; " +
+                       "pointer-events: none; background: #000;";
   var view = document.createElement("canvas");
-  Module.page2d = {canvas: canvas, ctx: ctx, view: view, viewCtx: view.getContext("2d")};
+  view.id = "canvas-2d";
+  view.style.cssText = "position: fixed; display: block; pointer-events: none;";
+  view.width = 0;
+  view.height = 0;
+  var ctx = view.getContext("2d", {alpha: false});
+  if (!ctx) return 0;
+  canvas.insertAdjacentElement("afterend", bars);
+  bars.insertAdjacentElement("afterend", view);
+  Module.page2d = {bars: bars, view: view, ctx: ctx, place: "", image: null, buffer: null,
+                   pixels: 0};
   return 1;
 });
 
 // `bars`: for each side (top, bottom, left, right) the colours of its edge band, kBarStops
 // RGBA words from one end to the other; drawn when `drawBars`. `rects`: `count` rectangles of
-// the view (x0, y0, x1, y1) to copy and scale again, or none for the whole view.
+// the view (x0, y0, x1, y1) to copy again, or none for the whole view.
 EM_JS(void, page_canvas2d_show, (const void* pixels, int w, int h, int x, int y, int bw, int bh,
                                    int dw, int dh, const std::uint32_t* bars, int stops,
                                    int drawBars, const int* rects, int count), {
   var s = Module.page2d;
-  if (s.canvas.width !== dw || s.canvas.height !== dh) {
-    s.canvas.width = dw;
-    s.canvas.height = dh;
-  }
   if (s.view.width !== w || s.view.height !== h) {
     s.view.width = w;
     s.view.height = h;
   }
-  var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
-  var ctx = s.ctx;
-  var r = [];
-  for (var k = 0; k < count; ++k) {
-    r.push(HEAP32.subarray((rects >> 2) + k * 4, (rects >> 2) + k * 4 + 4));
+  // The letterbox as shares of the page, which it fills.
+  function share(v, of) { return (100 * v / of) + "%"; }
+  var place = [x, y, bw, bh, dw, dh].join(" ");
+  if (place !== s.place) {
+    s.view.style.left = share(x, dw);
+    s.view.style.top = share(y, dh);
+    s.view.style.width = share(bw, dw);
+    s.view.style.height = share(bh, dh);
+    s.place = place;
+  }
+  // The frame's pixels, seen in place (made again only when the memory moved or grew).
+  if (s.buffer !== HEAPU8.buffer || s.pixels !== pixels || s.image.width !== w ||
+      s.image.height !== h) {
+    s.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
+    s.buffer = HEAPU8.buffer;
+    s.pixels = pixels;
   }
   if (count === 0) {
-    s.viewCtx.putImageData(image, 0, 0);
+    s.ctx.putImageData(s.image, 0, 0);
   } else {
-    r.forEach(function (q) { s.viewCtx.putImageData(image, 0, 0, q[0], q[1], q[2] - q[0], q[3] - q[1]); });
+    var at = rects >> 2;
+    for (var k = 0; k < count; ++k, at += 4) {
+      var x0 = HEAP32[at], y0 = HEAP32[at + 1];
+      s.ctx.putImageData(s.image, 0, 0, x0, y0, HEAP32[at + 2] - x0, HEAP32[at + 3] - y0);
+    }
   }
+  if (!drawBars) return;
   function css(word) {
     return "rgb(" + (word & 255) + "," + ((word >>> 8) & 255) + "," + ((word >>> 16) & 255) + ")";
   }
-  function bar(side, rx, ry, rw, rh, across) {
-    if (rw <= 0 || rh <= 0) return;
-    var g = across ? ctx.createLinearGradient(rx, 0, rx + rw, 0) : ctx.createLinearGradient(0, ry, 0, ry + rh);
-    for (var i = 0; i < stops; ++i) g.addColorStop(i / (stops - 1), css(HEAPU32[(bars >> 2) + side * stops + i]));
-    ctx.fillStyle = g;
-    ctx.fillRect(rx, ry, rw, rh);
+  // One side's gradient, sized and placed as a share of the page.
+  function bar(side, to, where, size) {
+    var g = [];
+    for (var i = 0; i < stops; ++i) {
+      g.push(css(HEAPU32[(bars >> 2) + side * stops + i]) + " " + share(i, stops - 1));
+    }
+    return "linear-gradient(" + to + ", " + g.join(", ") + ") " + where + " / " + size + " no-repeat";
   }
-  if (drawBars && y > 0) {
-    bar(0, 0, 0, dw, y, true);
-    bar(1, 0, y + bh, dw, dh - y - bh, true);
+  var layers = [];
+  if (y > 0) {
+    layers.push(bar(0, "to right", "0 0", "100% " + share(y, dh)));
+    layers.push(bar(1, "to right", "0 100%", "100% " + share(dh - y - bh, dh)));
   }
-  if (drawBars && x > 0) {
-    bar(2, 0, 0, x, dh, false);
-    bar(3, x + bw, 0, dw - x - bw, dh, false);
+  if (x > 0) {
+    layers.push(bar(2, "to bottom", "0 0", share(x, dw) + " 100%"));
+    layers.push(bar(3, "to bottom", "100% 0", share(dw - x - bw, dw) + " 100%"));
   }
-  ctx.imageSmoothingEnabled = true;
-  ctx.imageSmoothingQuality = "high";
-  if (count === 0) {
-    ctx.drawImage(s.view, 0, 0, w, h, x, y, bw, bh);
-    return;
-  }
-  // Each rectangle again: every canvas pixel whose filter reads a changed pixel (the rectangle
-  // grown by the filter's reach), scaled from a part of the view grown once more, so that the
-  // pixels kept and the pixels drawn again meet without a seam.
-  var reach = 8;
-  var sx = bw / w;
-  var sy = bh / h;
-  r.forEach(function (q) {
-    var cx0 = Math.max(0, q[0] - reach), cy0 = Math.max(0, q[1] - reach);
-    var cx1 = Math.min(w, q[2] + reach), cy1 = Math.min(h, q[3] + reach);
-    var fx0 = Math.max(0, cx0 - reach), fy0 = Math.max(0, cy0 - reach);
-    var fx1 = Math.min(w, cx1 + reach), fy1 = Math.min(h, cy1 + reach);
-    var dx0 = Math.floor(x + cx0 * sx), dy0 = Math.floor(y + cy0 * sy);
-    var dx1 = Math.ceil(x + cx1 * sx), dy1 = Math.ceil(y + cy1 * sy);
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(dx0, dy0, dx1 - dx0, dy1 - dy0);
-    ctx.clip();
-    ctx.drawImage(s.view, fx0, fy0, fx1 - fx0, fy1 - fy0, x + fx0 * sx, y + fy0 * sy,
-                  (fx1 - fx0) * sx, (fy1 - fy0) * sy);
-    ctx.restore();
-  });
+  layers.push("#000");
+  s.bars.style.background = layers.join(", ");
 });
 // clang-format on
 
@@ -128,7 +123,7 @@ std::uint32_t Mean(const engine::Framebuffer& f, int x0, int y0, int x1, int y1)
 
 namespace engine {
 
-bool WebCanvas2d::Open(bool ownCanvas) { return page_canvas2d_open(ownCanvas ? 1 : 0) != 0; }
+bool WebCanvas2d::Open() { return page_canvas2d_open() != 0; }
 
 void WebCanvas2d::Show(const Framebuffer& frame, const WebLetterbox& box, int drawableWidth,
                        int drawableHeight, const Damage* changed) {
@@ -154,7 +149,8 @@ void WebCanvas2d::Show(const Framebuffer& frame, const WebLetterbox& box, int dr
       bars_[3 * kBarStops + i] = Mean(frame, w - band, y0, w, y1);
     }
   }
-  // A new canvas size clears the canvas, and a new letterbox moves the view: all of it again.
+  // A new canvas size clears the canvas, and a new letterbox moves the view and the bars: all
+  // of it again.
   const bool sameBox = box.x == shownBox_.x && box.y == shownBox_.y &&
                        box.width == shownBox_.width && box.height == shownBox_.height &&
                        drawableWidth == shownWidth_ && drawableHeight == shownHeight_;
@@ -169,7 +165,7 @@ void WebCanvas2d::Show(const Framebuffer& frame, const WebLetterbox& box, int dr
       ++count;
     }
   }
-  const bool drawBars = count == 0 || bars_ != shownBars_;
+  const bool drawBars = !sameBox || bars_ != shownBars_;
   page_canvas2d_show(frame.pixels.data(), w, h, box.x, box.y, box.width, box.height, drawableWidth,
                      drawableHeight, bars_.data(), kBarStops, drawBars ? 1 : 0, rects_.data(),
                      count);

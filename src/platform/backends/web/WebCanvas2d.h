@@ -1,9 +1,9 @@
 #pragma once
-// Shows a view drawn in memory on the page's canvas through its 2-D context: the picture in
-// the letterbox, and over the bars the colours of the view's edges, so the background runs
-// on to the page's edges. The canvas keeps what it shows: given the part of the frame that
-// changed, only that part is copied and scaled again (and the bars only when their colours
-// changed).
+// Shows a view drawn in memory on a 2-D canvas of the view's own size laid over the letterbox
+// (the page scales it to the screen), and below it, over the bars, the colours of the view's
+// edges, so the background runs on to the page's edges. The canvas keeps what it shows: given
+// the part of the frame that changed, only that part is copied again, and the bars are set
+// again only when their colours changed.
 #include <array>
 #include <cstdint>
 
@@ -16,9 +16,9 @@ struct Framebuffer;
 
 class WebCanvas2d {
  public:
-  // False when the canvas has no 2-D context. `ownCanvas`: on a new canvas laid over the
-  // page's one (which keeps its place, its size and its touches).
-  bool Open(bool ownCanvas);
+  // False when no 2-D canvas can be had. The page's canvas keeps its place, its size and its
+  // touches, and may have had a GL context.
+  bool Open();
   // `changed`: where the frame differs from the one shown last; nullptr: everywhere.
   void Show(const Framebuffer& frame, const WebLetterbox& box, int drawableWidth,
             int drawableHeight, const Damage* changed = nullptr);

@@ -146,7 +146,7 @@ class GlView : public WebView {
 class SoftwareView : public WebView {
  public:
   explicit SoftwareView(Resources& resources) : software_(resources, 1) {}
-  bool Open(bool ownCanvas) { return canvas_.Open(ownCanvas); }
+  bool Open() { return canvas_.Open(); }
   Renderer& renderer() override { return software_; }
   void Show(const WebLetterbox& box, int drawableWidth, int drawableHeight) override {
     // Only what changed since the frame shown last, when that was the one drawn before.
@@ -206,10 +206,9 @@ std::unique_ptr<WebView> WebView::BeginGl(Resources& resources, std::string* err
   return std::make_unique<GlView>(context, resources);
 }
 
-std::unique_ptr<WebView> WebView::MakeSoftware(Resources& resources, bool ownCanvas,
-                                               std::string* error) {
+std::unique_ptr<WebView> WebView::MakeSoftware(Resources& resources, std::string* error) {
   auto view = std::make_unique<SoftwareView>(resources);
-  if (!view->Open(ownCanvas)) {
+  if (!view->Open()) {
     if (error != nullptr) {
       *error = "the page's canvas cannot draw";
     }

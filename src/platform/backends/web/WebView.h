@@ -50,11 +50,10 @@ class WebView {
   // MakeGl's first part, for a task of its own: the WebGL context. nullptr (with the reason)
   // when the page has no WebGL; Begin and Start go on.
   static std::unique_ptr<WebView> BeginGl(Resources& resources, std::string* error);
-  // The software view; nullptr when the canvas has no 2-D context either. `ownCanvas`: on a
-  // canvas of its own laid over the page's one, which keeps taking the touches (a canvas
-  // that had a WebGL context never gives a 2-D one).
-  static std::unique_ptr<WebView> MakeSoftware(Resources& resources, bool ownCanvas,
-                                               std::string* error);
+  // The software view, on a 2-D canvas of its own laid over the page's one, which keeps
+  // taking the touches (and may have had a WebGL context); nullptr when the page has no 2-D
+  // canvas either.
+  static std::unique_ptr<WebView> MakeSoftware(Resources& resources, std::string* error);
 };
 
 }  // namespace engine
