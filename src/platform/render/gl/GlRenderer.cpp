@@ -626,8 +626,8 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   gl_.Viewport(0, 0, drawableWidth, drawableHeight);
   const Letterbox fit = Letterbox::Fit(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
   const bool fillBars = fillsBars_ && backdropFbo_ != 0 && fit.HasBars();
-  // A window that kept the last Present needs only what was drawn since; the bars show the
-  // whole view blurred, so they are drawn again whenever any of it was.
+  // A window that kept the last Present needs only what was drawn since, and of the bars
+  // only those that blur a part of the view drawn since.
   unshown_.Finish();
   const bool inPart = keepsWindow_ && !unshown_.whole() && drawableWidth == shownWidth_ &&
                       drawableHeight == shownHeight_ && fillBars == shownFilledBars_;
@@ -637,6 +637,7 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   shownHeight_ = drawableHeight;
   shownFilledBars_ = fillBars;
   presentedPixels_ = 0;
+  barPixels_ = 0;
   if (inPart && shown.none()) {
     return;
   }
@@ -648,17 +649,8 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   BindViewQuad();
   gl_.UseProgram(blit_.id());
   if (fillBars) {
-    // The bars: the view shrunk and dimmed, then stretched to cover the window.
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
-    gl_.Viewport(0, 0, backdrop::kWidth, backdrop::kHeight);
-    gl_.UseProgram(shrink_.id());
-    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     const backdrop::Rect cover =
         backdrop::Cover(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
-    gl_.Viewport(cover.x, (drawableHeight - cover.h) / 2, cover.w, cover.h);
-    gl_.UseProgram(blit_.id());
-    gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
     // Only where the bars are: the view covers the rest, and a page that fills the whole
     // screen twice a frame runs at half the rate of one that fills it once.
     const int top = fit.bottom() + fit.height;
@@ -666,15 +658,37 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
                                {fit.x + fit.width, 0, drawableWidth, drawableHeight},
                                {fit.x, 0, fit.x + fit.width, fit.bottom()},
                                {fit.x, top, fit.x + fit.width, drawableHeight}};
-    gl_.Enable(GL_SCISSOR_TEST);
-    for (const PixelRect& bar : bars) {
-      if (!bar.empty()) {
-        gl_.Scissor(bar.x0, bar.y0, bar.x1 - bar.x0, bar.y1 - bar.y0);
-        gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-      }
+    // A bar shows the blur of a few blocks of the view: while nothing was drawn there since,
+    // the window still shows it as it would be drawn now.
+    bool redraw[4] = {};
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+      redraw[i] = !bars[i].empty() &&
+                  (!inPart || Reaches(shown, BarSource(bars[i], cover, drawableHeight)));
+      any = any || redraw[i];
     }
-    gl_.Disable(GL_SCISSOR_TEST);
-    gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
+    if (any) {
+      // The bars: the view shrunk and dimmed, then stretched to cover the window.
+      gl_.BindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
+      gl_.Viewport(0, 0, backdrop::kWidth, backdrop::kHeight);
+      gl_.UseProgram(shrink_.id());
+      gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+      gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+      gl_.Viewport(cover.x, CoverBottom(cover, drawableHeight), cover.w, cover.h);
+      gl_.UseProgram(blit_.id());
+      gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
+      gl_.Enable(GL_SCISSOR_TEST);
+      for (int i = 0; i < 4; ++i) {
+        if (redraw[i]) {
+          const PixelRect& bar = bars[i];
+          barPixels_ += bar.area();
+          gl_.Scissor(bar.x0, bar.y0, bar.x1 - bar.x0, bar.y1 - bar.y0);
+          gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+      }
+      gl_.Disable(GL_SCISSOR_TEST);
+      gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
+    }
   }
   gl_.Viewport(fit.x, fit.bottom(), fit.width, fit.height);
   if (inPart) {
@@ -709,6 +723,53 @@ PixelRect GlRenderer::WindowPart(const PixelRect& r, const Letterbox& fit) const
   const int y1 = fit.bottom() + static_cast<int>(std::ceil((viewHeight_ - r.y0 + kReach) * sy)) + 1;
   return {std::max(x0, fit.x), std::max(y0, fit.bottom()), std::min(x1, fit.x + fit.width),
           std::min(y1, fit.bottom() + fit.height)};
+}
+
+bool GlRenderer::Reaches(const Damage& damage, const PixelRect& r) {
+  for (int i = 0; i < damage.count(); ++i) {
+    if (damage.rect(i).Overlaps(r)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int GlRenderer::CoverBottom(const backdrop::Rect& cover, int drawableHeight) {
+  return (drawableHeight - cover.h) / 2;
+}
+
+PixelRect GlRenderer::BarSource(const PixelRect& bar, const backdrop::Rect& cover,
+                                int drawableHeight) const {
+  // The shrunk view's pixels the bar reads: linear filtering reads the two nearest to each
+  // window pixel's centre. A sixteenth of a pixel to spare covers the GPU's rounding.
+  const auto texels = [](int p0, int p1, int origin, int size, int count, int& t0, int& t1) {
+    constexpr double kSlack = 1.0 / 16.0;
+    const double scale = static_cast<double>(count) / size;
+    const double first = (p0 + 0.5 - origin) * scale - 0.5 - kSlack;
+    const double last = (p1 - 0.5 - origin) * scale - 0.5 + kSlack;
+    t0 = std::clamp(static_cast<int>(std::floor(first)), 0, count - 1);
+    t1 = std::clamp(static_cast<int>(std::floor(last)) + 1, 0, count - 1);
+  };
+  int tx0 = 0;
+  int tx1 = 0;
+  int ty0 = 0;
+  int ty1 = 0;
+  texels(bar.x0, bar.x1, cover.x, cover.w, backdrop::kWidth, tx0, tx1);
+  texels(bar.y0, bar.y1, CoverBottom(cover, drawableHeight), cover.h, backdrop::kHeight, ty0, ty1);
+  // Each of those averages taps inside its own block of the view (GL rows, from the bottom),
+  // read with linear filtering: a pixel beyond, and a few more for the GPU's rounding.
+  constexpr int kSpare = 4;
+  const auto start = [](int block, int size, int blocks) { return block * size / blocks; };
+  const auto end = [](int block, int size, int blocks) {
+    return ((block + 1) * size + blocks - 1) / blocks;
+  };
+  const int x0 = start(tx0, viewWidth_, backdrop::kWidth) - kSpare;
+  const int x1 = end(tx1, viewWidth_, backdrop::kWidth) + kSpare;
+  const int y0 = start(ty0, viewHeight_, backdrop::kHeight) - kSpare;
+  const int y1 = end(ty1, viewHeight_, backdrop::kHeight) + kSpare;
+  // In view rows, from the top.
+  return {std::max(x0, 0), std::max(viewHeight_ - y1, 0), std::min(x1, viewWidth_),
+          std::min(viewHeight_ - y0, viewHeight_)};
 }
 
 void GlRenderer::Finish() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Backdrop.h"
 #include "platform/render/FrameRecorder.h"
 #include "platform/render/PreparedTexture.h"
 #include "platform/render/Renderer.h"
@@ -77,6 +78,8 @@ class GlRenderer : public Renderer {
   [[nodiscard]] std::int64_t drawnPixels() const { return drawnPixels_; }
   // Window pixels of the view the last Present copied (the bars not counted).
   [[nodiscard]] std::int64_t presentedPixels() const { return presentedPixels_; }
+  // Window pixels of the bars the last Present drew again.
+  [[nodiscard]] std::int64_t barPixels() const { return barPixels_; }
   [[nodiscard]] int atlasPages() const;
 
  private:
@@ -126,6 +129,14 @@ class GlRenderer : public Renderer {
   void ReadDamaged(const Damage& damage, std::vector<std::uint32_t>& out);
   // The part of the window showing view rectangle `r`, with the blit filter's reach.
   [[nodiscard]] PixelRect WindowPart(const PixelRect& r, const Letterbox& fit) const;
+  // The lowest window row (GL's) of `cover`, over which the view shrunk for the bars is
+  // stretched.
+  static int CoverBottom(const backdrop::Rect& cover, int drawableHeight);
+  // The part of the view that window rectangle `bar` (of the bars) shows blurred.
+  [[nodiscard]] PixelRect BarSource(const PixelRect& bar, const backdrop::Rect& cover,
+                                    int drawableHeight) const;
+  // Whether a rectangle of `damage` overlaps `r`.
+  static bool Reaches(const Damage& damage, const PixelRect& r);
 
   const GlApi& gl_;
   int viewWidth_;  // the view framebuffer's size: the configured view unless set
@@ -149,6 +160,7 @@ class GlRenderer : public Renderer {
   int shownHeight_ = 0;
   bool shownFilledBars_ = false;
   std::int64_t presentedPixels_ = 0;
+  std::int64_t barPixels_ = 0;
   GLuint vertexBuffer_ = 0;
   GLuint quadBuffer_ = 0;
   PreparedTexture white_;
