@@ -314,19 +314,20 @@ bool GlRenderer::Draw(Scene& scene) {
   if (!ready_ || !recorder_.Record(scene)) {
     return false;
   }
+  areas_.From(recorder_.damage());
   if (!Build()) {
     // Every page filled up: start the atlas again with this frame's pictures only.
     atlas_.Reset();
     Build();
   }
   const Damage& damage = recorder_.damage();
-  const bool compare = comparesPixels_ && !damage.whole();
+  const bool compare = comparesPixels_ && !areas_.whole();
   if (compare) {
     // The same rectangles as the frame before hold what was read back after drawing it.
-    if (readBack_ && damage.SameRects(readDamage_)) {
+    if (readBack_ && areas_ == readAreas_) {
       before_.swap(after_);
     } else {
-      ReadDamaged(damage, before_);
+      ReadDamaged(areas_, before_);
     }
   }
   Submit(recorder_.list().clearColor());
@@ -338,8 +339,8 @@ bool GlRenderer::Draw(Scene& scene) {
   }
   readBack_ = compare;
   if (compare) {
-    ReadDamaged(damage, after_);
-    readDamage_ = damage;
+    ReadDamaged(areas_, after_);
+    readAreas_ = areas_;
     if (after_ == before_) {
       return false;  // every pixel drawn again came out as it was
     }
@@ -348,13 +349,13 @@ bool GlRenderer::Draw(Scene& scene) {
   return true;
 }
 
-void GlRenderer::ReadDamaged(const Damage& damage, std::vector<std::uint32_t>& out) {
-  out.resize(static_cast<std::size_t>(damage.area()));
+void GlRenderer::ReadDamaged(const GlDrawAreas& areas, std::vector<std::uint32_t>& out) {
+  out.resize(static_cast<std::size_t>(areas.area()));
   gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
   gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
   std::uint32_t* at = out.data();
-  for (int i = 0; i < damage.count(); ++i) {
-    const PixelRect r = damage.rect(i);
+  for (int i = 0; i < areas.count(); ++i) {
+    const PixelRect r = areas.rect(i);
     gl_.ReadPixels(r.x0, viewHeight_ - r.y1, r.x1 - r.x0, r.y1 - r.y0, GL_RGBA, GL_UNSIGNED_BYTE,
                    at);
     at += r.area();
@@ -390,17 +391,12 @@ bool GlRenderer::Build() {
   const float half = hi > lo ? (hi - lo) * 0.5F : 1.0F;
   depthScale_ = 0.999F / half;
   depthOffset_ = hi >= lo ? -(lo + hi) * 0.5F * depthScale_ : 0.0F;
-  // Of a frame drawn in part, only the triangles that reach into a damaged rectangle.
-  const Damage& damage = recorder_.damage();
+  // Of a frame drawn in part, only the triangles that reach into a rectangle drawn.
   for (const DrawList::Command& cmd : list.commands()) {
     PixelRect bounds;
-    if (!damage.whole()) {
+    if (!areas_.whole()) {
       bounds = TriangleBounds(cmd.v[0], cmd.v[1], cmd.v[2], viewWidth_, viewHeight_);
-      bool reaches = false;
-      for (int i = 0; i < damage.count() && !reaches; ++i) {
-        reaches = bounds.Overlaps(damage.rect(i));
-      }
-      if (!reaches) {
+      if (!areas_.Reaches(bounds)) {
         continue;
       }
     }
@@ -512,17 +508,16 @@ void GlRenderer::Submit(std::uint32_t clear) {
                  static_cast<float>((clear >> 16U) & 0xFFU) / 255.0F, 1.0F);
   gl_.ClearDepthf(1.0F);
   // The rest of the view keeps the last frame.
-  const Damage& damage = recorder_.damage();
-  drawnPixels_ = damage.area();
+  drawnPixels_ = areas_.area();
   drawCalls_ = 0;
-  if (damage.whole()) {
+  if (areas_.whole()) {
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
     gl_.Enable(GL_SCISSOR_TEST);
   }
   if (vertices_.empty()) {
-    for (int r = 0; r < damage.count() && !damage.whole(); ++r) {
-      Scissor(damage.rect(r));
+    for (int r = 0; r < areas_.count() && !areas_.whole(); ++r) {
+      Scissor(areas_.rect(r));
       gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     gl_.Disable(GL_SCISSOR_TEST);
@@ -532,17 +527,18 @@ void GlRenderer::Submit(std::uint32_t clear) {
   gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   BindVertices();
   gl_.ActiveTexture(GL_TEXTURE0);
+  modeState_ = {};  // other passes change these
   int page = -1;
   bool first = true;
   Mode mode = Mode::Plain;
-  for (int r = 0; r < damage.count(); ++r) {
-    const PixelRect area = damage.rect(r);
-    if (!damage.whole()) {
+  for (int r = 0; r < areas_.count(); ++r) {
+    const PixelRect area = areas_.rect(r);
+    if (!areas_.whole()) {
       Scissor(area);
       gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const Batch& b : batches_) {
-      if (!damage.whole() && !b.bounds.Overlaps(area)) {
+      if (!areas_.whole() && !b.bounds.Overlaps(area)) {
         continue;
       }
       if (first || b.mode != mode) {
@@ -592,21 +588,42 @@ void GlRenderer::UnbindVertices() {
 }
 
 void GlRenderer::UseMode(Mode mode) {
-  if (mode == Mode::Plain) {
-    gl_.Disable(GL_DEPTH_TEST);
-  } else {
-    gl_.Enable(GL_DEPTH_TEST);
-    gl_.DepthFunc(mode == Mode::TestedStrict ? GL_LESS : GL_LEQUAL);
+  // Only what differs from the mode before: each rectangle drawn goes through the modes again,
+  // and every call costs a page's script as much as the GPU's work.
+  const int depth = mode == Mode::Plain ? 0 : 1;
+  if (depth != modeState_.depthTest) {
+    if (depth != 0) {
+      gl_.Enable(GL_DEPTH_TEST);
+    } else {
+      gl_.Disable(GL_DEPTH_TEST);
+    }
+    modeState_.depthTest = depth;
   }
-  if (mode == Mode::SolidOpaque) {
-    gl_.Disable(GL_BLEND);
-  } else {
-    gl_.Enable(GL_BLEND);
+  const GLenum func = mode == Mode::TestedStrict ? GL_LESS : GL_LEQUAL;
+  if (depth != 0 && func != modeState_.depthFunc) {
+    gl_.DepthFunc(func);
+    modeState_.depthFunc = func;
+  }
+  const int blend = mode == Mode::SolidOpaque ? 0 : 1;
+  if (blend != modeState_.blend) {
+    if (blend != 0) {
+      gl_.Enable(GL_BLEND);
+    } else {
+      gl_.Disable(GL_BLEND);
+    }
+    modeState_.blend = blend;
   }
   const bool cut = mode != Mode::Plain && mode != Mode::SolidOpaque;
-  gl_.UseProgram(cut ? cutout_.program.id() : plain_.program.id());
-  if (cut) {
-    gl_.Uniform1f(cutout_.opaqueOnly, mode == Mode::Solid ? 1.0F : 0.0F);
+  const GLuint program = cut ? cutout_.program.id() : plain_.program.id();
+  if (program != modeState_.program) {
+    gl_.UseProgram(program);
+    modeState_.program = program;
+  }
+  // A program keeps its uniforms.
+  const float opaqueOnly = mode == Mode::Solid ? 1.0F : 0.0F;
+  if (cut && opaqueOnly != cutoutOpaqueOnly_) {
+    gl_.Uniform1f(cutout_.opaqueOnly, opaqueOnly);
+    cutoutOpaqueOnly_ = opaqueOnly;
   }
 }
 
@@ -816,6 +833,7 @@ bool GlRenderer::WarmUp() {
   gl_.ActiveTexture(GL_TEXTURE0);
   // A picture's page is a texture of the same format and filtering.
   gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
+  modeState_ = {};
   UseMode(mode);
   gl_.DrawArrays(GL_TRIANGLES, 0, 3);
   UnbindVertices();
