@@ -64,7 +64,9 @@ TEST(GlPartialRedraw, DrawsEveryFrameAsAFullRedrawDoes) {
 }
 
 // A window that keeps its pixels gets only what changed since the last Present: each frame it
-// must show what a Present of the whole view shows, pixel for pixel.
+// must show what a Present of the whole view shows, pixel for pixel, bars included. Shown in
+// the test window's corner at two shapes: bars beside the view, and above and below it as on
+// a phone.
 TEST(GlPartialRedraw, PresentsInPartWhatAWholePresentShows) {
   std::string why;
   GlContext* context = GlContext::Get(&why);
@@ -72,40 +74,52 @@ TEST(GlPartialRedraw, PresentsInPartWhatAWholePresentShows) {
     GTEST_SKIP() << "no GL here: " << why;
   }
   constexpr int kWindow = 64;  // the test context's window is 64 x 64
-  GameDriver game;
-  engine::GlRenderer gl(*game.runtime().svc().resources, context->gl());
-  ASSERT_TRUE(gl.Init(&why)) << why;
-  const engine::GlApi& api = context->gl();
-  const auto read = [&](std::vector<std::uint32_t>& out) {
-    out.resize(static_cast<std::size_t>(kWindow) * kWindow);
-    api.PixelStorei(GL_PACK_ALIGNMENT, 4);
-    api.ReadPixels(0, 0, kWindow, kWindow, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-  };
-  const engine::Letterbox fit = engine::Letterbox::Fit(
-      engine::runtimeConfig().viewWidth, engine::runtimeConfig().viewHeight, kWindow, kWindow);
-  const std::int64_t fitArea = static_cast<std::int64_t>(fit.width) * fit.height;
-  std::vector<std::uint32_t> inPart;
-  std::vector<std::uint32_t> whole;
-  int frames = 0;
-  int presentedInPart = 0;
-  bool failed = false;
-  PlayScriptedFrames(game, [&](const char* part) {
-    if (failed || !gl.Draw(game.scene())) {
-      return;
-    }
-    ++frames;
-    gl.setKeepsWindow(true);
-    gl.Present(kWindow, kWindow);
-    presentedInPart += gl.presentedPixels() < fitArea ? 1 : 0;
-    read(inPart);
-    gl.setKeepsWindow(false);
-    gl.Present(kWindow, kWindow);
-    read(whole);
-    failed = inPart != whole;
-    ASSERT_FALSE(failed) << part << ", frame " << frames;
-  });
-  EXPECT_GT(presentedInPart, frames / 4);
-  std::printf("%d frames, %d presented in part\n", frames, presentedInPart);
+  const struct {
+    int width;
+    int height;
+  } shapes[] = {{kWindow, kWindow}, {30, kWindow}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    GameDriver game;
+    engine::GlRenderer gl(*game.runtime().svc().resources, context->gl());
+    ASSERT_TRUE(gl.Init(&why)) << why;
+    const engine::GlApi& api = context->gl();
+    const auto read = [&](std::vector<std::uint32_t>& out) {
+      out.resize(static_cast<std::size_t>(kWindow) * kWindow);
+      api.PixelStorei(GL_PACK_ALIGNMENT, 4);
+      api.ReadPixels(0, 0, kWindow, kWindow, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    };
+    const engine::Letterbox fit =
+        engine::Letterbox::Fit(engine::runtimeConfig().viewWidth,
+                               engine::runtimeConfig().viewHeight, shape.width, shape.height);
+    const std::int64_t fitArea = static_cast<std::int64_t>(fit.width) * fit.height;
+    std::vector<std::uint32_t> inPart;
+    std::vector<std::uint32_t> whole;
+    int frames = 0;
+    int presentedInPart = 0;
+    int barsKept = 0;  // frames that left every bar as it was
+    bool failed = false;
+    PlayScriptedFrames(game, [&](const char* part) {
+      if (failed || !gl.Draw(game.scene())) {
+        return;
+      }
+      ++frames;
+      gl.setKeepsWindow(true);
+      gl.Present(shape.width, shape.height);
+      presentedInPart += gl.presentedPixels() < fitArea ? 1 : 0;
+      barsKept += gl.barPixels() == 0 ? 1 : 0;
+      read(inPart);
+      gl.setKeepsWindow(false);
+      gl.Present(shape.width, shape.height);
+      read(whole);
+      failed = inPart != whole;
+      ASSERT_FALSE(failed) << part << ", frame " << frames;
+    });
+    EXPECT_GT(presentedInPart, frames / 4);
+    EXPECT_GT(barsKept, 0);
+    std::printf("%d x %d: %d frames, %d presented in part, %d with the bars kept\n", shape.width,
+                shape.height, frames, presentedInPart, barsKept);
+  }
 }
 
 // A page starts its renderer in steps: shaders handed over first, checked later, then one

@@ -42,6 +42,15 @@ async function open(browser, url, scale, throttle) {
 
 const gameFrames = () => window.tessit.stats().frames;
 
+// Waits while pairs burst for `ok(dump, arg)` to hold, checked in the page itself every 50 ms as
+// lib's waitFor checks from here: the game pays for its dump, not for a round trip to this
+// script each time (that trip cost the page's main thread about as much as the dump itself,
+// which the reference page is measured without).
+function waitInPage(page, ok, arg) {
+  return page.waitForFunction(([test, a]) => new Function('s', 'a', `return ${test};`)(
+    JSON.parse(window.tessit.dump()), a), [ok, arg], { polling: 50, timeout: 30000 });
+}
+
 async function measureGame(browser, url, scale, throttle, cases) {
   const { context, page } = await open(browser, url, scale, throttle);
   await started(page);
@@ -63,6 +72,7 @@ async function measureGame(browser, url, scale, throttle, cases) {
     await waitFor(page, (s) => s.board.selected === null, 'no selection');
   }
   if (cases.includes('bursts')) {
+    let pairs = 0;
     out.bursts = await rate(page, gameFrames, async (end) => {
       while (Date.now() < end) {
         const d = await dumpOf(page);
@@ -70,13 +80,15 @@ async function measureGame(browser, url, scale, throttle, cases) {
         if (!pair || d.panels.win) break;
         const [a, b] = pair;
         await touchView(page, ...d.board.centers[a[0]][a[1]]);
-        await waitFor(page, (s) => s.board.selected !== null, 'a selection');
+        await waitInPage(page, 's.board.selected !== null');
         await touchView(page, ...d.board.centers[b[0]][b[1]]);
-        await waitFor(page, (s) => s.board.faces[a[0]][a[1]] === -1, 'a burst');
+        await waitInPage(page, 's.board.faces[a[0]][a[1]] === -1', a);
+        ++pairs;
       }
       const left = end - Date.now();
       if (left > 0) await sleep(left);
     });
+    out.pairs = pairs;
   }
   out.webgl = (await page.evaluate(() => window.tessit.stats())).webgl;
   await context.close();

@@ -33,17 +33,23 @@ void GlAtlas::Reset() {
     p.top = 0;
   }
   overflowed_ = false;
+  last_ = {};
 }
 
 GlAtlas::Region GlAtlas::Get(const PreparedTexture& tex, int level) {
   if (level < 0 || static_cast<std::size_t>(level) >= tex.levels.size()) {
     return {};
   }
+  // Most triangles come in runs from the same picture: the last answer again.
+  if (last_.tex == &tex && last_.level == level && last_.id == tex.id) {
+    return last_.region;
+  }
   const MipLevel& m = tex.levels[static_cast<std::size_t>(level)];
   const int w = m.width + 2;  // with the border
   const int h = m.height + 2;
   Entry& e = entries_[Key{&tex, level}];
   if (e.id == tex.id && e.region.valid()) {
+    last_ = {&tex, level, tex.id, e.region};
     return e.region;
   }
   if (!e.region.valid() || w > e.capWidth || h > e.capHeight) {
@@ -58,6 +64,7 @@ GlAtlas::Region GlAtlas::Get(const PreparedTexture& tex, int level) {
   e.region.width = m.width;
   e.region.height = m.height;
   Upload(tex, level, e.region);
+  last_ = {&tex, level, tex.id, e.region};
   return e.region;
 }
 

@@ -84,6 +84,14 @@ class GlAtlas {
   std::unordered_map<Key, Entry, KeyHash> entries_;
   bool overflowed_ = false;
   int uploads_ = 0;
+  // The last region found, for the picture and level it was found for (a valid one only).
+  struct Last {
+    const PreparedTexture* tex = nullptr;
+    int level = -1;
+    std::uint64_t id = 0;
+    Region region;
+  };
+  Last last_;
 };
 
 }  // namespace engine

@@ -318,19 +318,20 @@ bool GlRenderer::Draw(Scene& scene) {
   if (!ready_ || !recorder_.Record(scene)) {
     return false;
   }
+  areas_.From(recorder_.damage());
   if (!Build()) {
     // Every page filled up: start the atlas again with this frame's pictures only.
     atlas_.Reset();
     Build();
   }
   const Damage& damage = recorder_.damage();
-  const bool compare = comparesPixels_ && !damage.whole();
+  const bool compare = comparesPixels_ && !areas_.whole();
   if (compare) {
     // The same rectangles as the frame before hold what was read back after drawing it.
-    if (readBack_ && damage.SameRects(readDamage_)) {
+    if (readBack_ && areas_ == readAreas_) {
       before_.swap(after_);
     } else {
-      ReadDamaged(damage, before_);
+      ReadDamaged(areas_, before_);
     }
   }
   Submit(recorder_.list().clearColor());
@@ -342,8 +343,8 @@ bool GlRenderer::Draw(Scene& scene) {
   }
   readBack_ = compare;
   if (compare) {
-    ReadDamaged(damage, after_);
-    readDamage_ = damage;
+    ReadDamaged(areas_, after_);
+    readAreas_ = areas_;
     if (after_ == before_) {
       return false;  // every pixel drawn again came out as it was
     }
@@ -352,13 +353,13 @@ bool GlRenderer::Draw(Scene& scene) {
   return true;
 }
 
-void GlRenderer::ReadDamaged(const Damage& damage, std::vector<std::uint32_t>& out) {
-  out.resize(static_cast<std::size_t>(damage.area()));
+void GlRenderer::ReadDamaged(const GlDrawAreas& areas, std::vector<std::uint32_t>& out) {
+  out.resize(static_cast<std::size_t>(areas.area()));
   gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
   gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
   std::uint32_t* at = out.data();
-  for (int i = 0; i < damage.count(); ++i) {
-    const PixelRect r = damage.rect(i);
+  for (int i = 0; i < areas.count(); ++i) {
+    const PixelRect r = areas.rect(i);
     gl_.ReadPixels(r.x0, viewHeight_ - r.y1, r.x1 - r.x0, r.y1 - r.y0, GL_RGBA, GL_UNSIGNED_BYTE,
                    at);
     at += r.area();
@@ -394,17 +395,12 @@ bool GlRenderer::Build() {
   const float half = hi > lo ? (hi - lo) * 0.5F : 1.0F;
   depthScale_ = 0.999F / half;
   depthOffset_ = hi >= lo ? -(lo + hi) * 0.5F * depthScale_ : 0.0F;
-  // Of a frame drawn in part, only the triangles that reach into a damaged rectangle.
-  const Damage& damage = recorder_.damage();
+  // Of a frame drawn in part, only the triangles that reach into a rectangle drawn.
   for (const DrawList::Command& cmd : list.commands()) {
     PixelRect bounds;
-    if (!damage.whole()) {
+    if (!areas_.whole()) {
       bounds = TriangleBounds(cmd.v[0], cmd.v[1], cmd.v[2], viewWidth_, viewHeight_);
-      bool reaches = false;
-      for (int i = 0; i < damage.count() && !reaches; ++i) {
-        reaches = bounds.Overlaps(damage.rect(i));
-      }
-      if (!reaches) {
+      if (!areas_.Reaches(bounds)) {
         continue;
       }
     }
@@ -516,17 +512,16 @@ void GlRenderer::Submit(std::uint32_t clear) {
                  static_cast<float>((clear >> 16U) & 0xFFU) / 255.0F, 1.0F);
   gl_.ClearDepthf(1.0F);
   // The rest of the view keeps the last frame.
-  const Damage& damage = recorder_.damage();
-  drawnPixels_ = damage.area();
+  drawnPixels_ = areas_.area();
   drawCalls_ = 0;
-  if (damage.whole()) {
+  if (areas_.whole()) {
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
     gl_.Enable(GL_SCISSOR_TEST);
   }
   if (vertices_.empty()) {
-    for (int r = 0; r < damage.count() && !damage.whole(); ++r) {
-      Scissor(damage.rect(r));
+    for (int r = 0; r < areas_.count() && !areas_.whole(); ++r) {
+      Scissor(areas_.rect(r));
       gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     gl_.Disable(GL_SCISSOR_TEST);
@@ -536,17 +531,18 @@ void GlRenderer::Submit(std::uint32_t clear) {
   gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   BindVertices();
   gl_.ActiveTexture(GL_TEXTURE0);
+  modeState_ = {};  // other passes change these
   int page = -1;
   bool first = true;
   Mode mode = Mode::Plain;
-  for (int r = 0; r < damage.count(); ++r) {
-    const PixelRect area = damage.rect(r);
-    if (!damage.whole()) {
+  for (int r = 0; r < areas_.count(); ++r) {
+    const PixelRect area = areas_.rect(r);
+    if (!areas_.whole()) {
       Scissor(area);
       gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const Batch& b : batches_) {
-      if (!damage.whole() && !b.bounds.Overlaps(area)) {
+      if (!areas_.whole() && !b.bounds.Overlaps(area)) {
         continue;
       }
       if (first || b.mode != mode) {
@@ -596,21 +592,42 @@ void GlRenderer::UnbindVertices() {
 }
 
 void GlRenderer::UseMode(Mode mode) {
-  if (mode == Mode::Plain) {
-    gl_.Disable(GL_DEPTH_TEST);
-  } else {
-    gl_.Enable(GL_DEPTH_TEST);
-    gl_.DepthFunc(mode == Mode::TestedStrict ? GL_LESS : GL_LEQUAL);
+  // Only what differs from the mode before: each rectangle drawn goes through the modes again,
+  // and every call costs a page's script as much as the GPU's work.
+  const int depth = mode == Mode::Plain ? 0 : 1;
+  if (depth != modeState_.depthTest) {
+    if (depth != 0) {
+      gl_.Enable(GL_DEPTH_TEST);
+    } else {
+      gl_.Disable(GL_DEPTH_TEST);
+    }
+    modeState_.depthTest = depth;
   }
-  if (mode == Mode::SolidOpaque) {
-    gl_.Disable(GL_BLEND);
-  } else {
-    gl_.Enable(GL_BLEND);
+  const GLenum func = mode == Mode::TestedStrict ? GL_LESS : GL_LEQUAL;
+  if (depth != 0 && func != modeState_.depthFunc) {
+    gl_.DepthFunc(func);
+    modeState_.depthFunc = func;
+  }
+  const int blend = mode == Mode::SolidOpaque ? 0 : 1;
+  if (blend != modeState_.blend) {
+    if (blend != 0) {
+      gl_.Enable(GL_BLEND);
+    } else {
+      gl_.Disable(GL_BLEND);
+    }
+    modeState_.blend = blend;
   }
   const bool cut = mode != Mode::Plain && mode != Mode::SolidOpaque;
-  gl_.UseProgram(cut ? cutout_.program.id() : plain_.program.id());
-  if (cut) {
-    gl_.Uniform1f(cutout_.opaqueOnly, mode == Mode::Solid ? 1.0F : 0.0F);
+  const GLuint program = cut ? cutout_.program.id() : plain_.program.id();
+  if (program != modeState_.program) {
+    gl_.UseProgram(program);
+    modeState_.program = program;
+  }
+  // A program keeps its uniforms.
+  const float opaqueOnly = mode == Mode::Solid ? 1.0F : 0.0F;
+  if (cut && opaqueOnly != cutoutOpaqueOnly_) {
+    gl_.Uniform1f(cutout_.opaqueOnly, opaqueOnly);
+    cutoutOpaqueOnly_ = opaqueOnly;
   }
 }
 
@@ -630,8 +647,8 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   gl_.Viewport(0, 0, drawableWidth, drawableHeight);
   const Letterbox fit = Letterbox::Fit(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
   const bool fillBars = fillsBars_ && backdropFbo_ != 0 && fit.HasBars();
-  // A window that kept the last Present needs only what was drawn since; the bars show the
-  // whole view blurred, so they are drawn again whenever any of it was.
+  // A window that kept the last Present needs only what was drawn since, and of the bars
+  // only those that blur a part of the view drawn since.
   unshown_.Finish();
   const bool inPart = keepsWindow_ && !unshown_.whole() && drawableWidth == shownWidth_ &&
                       drawableHeight == shownHeight_ && fillBars == shownFilledBars_;
@@ -641,6 +658,7 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   shownHeight_ = drawableHeight;
   shownFilledBars_ = fillBars;
   presentedPixels_ = 0;
+  barPixels_ = 0;
   if (inPart && shown.none()) {
     return;
   }
@@ -652,17 +670,8 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   BindViewQuad();
   gl_.UseProgram(blit_.id());
   if (fillBars) {
-    // The bars: the view shrunk and dimmed, then stretched to cover the window.
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
-    gl_.Viewport(0, 0, backdrop::kWidth, backdrop::kHeight);
-    gl_.UseProgram(shrink_.id());
-    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     const backdrop::Rect cover =
         backdrop::Cover(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
-    gl_.Viewport(cover.x, (drawableHeight - cover.h) / 2, cover.w, cover.h);
-    gl_.UseProgram(blit_.id());
-    gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
     // Only where the bars are: the view covers the rest, and a page that fills the whole
     // screen twice a frame runs at half the rate of one that fills it once.
     const int top = fit.bottom() + fit.height;
@@ -670,15 +679,37 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
                                {fit.x + fit.width, 0, drawableWidth, drawableHeight},
                                {fit.x, 0, fit.x + fit.width, fit.bottom()},
                                {fit.x, top, fit.x + fit.width, drawableHeight}};
-    gl_.Enable(GL_SCISSOR_TEST);
-    for (const PixelRect& bar : bars) {
-      if (!bar.empty()) {
-        gl_.Scissor(bar.x0, bar.y0, bar.x1 - bar.x0, bar.y1 - bar.y0);
-        gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-      }
+    // A bar shows the blur of a few blocks of the view: while nothing was drawn there since,
+    // the window still shows it as it would be drawn now.
+    bool redraw[4] = {};
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+      redraw[i] = !bars[i].empty() &&
+                  (!inPart || Reaches(shown, BarSource(bars[i], cover, drawableHeight)));
+      any = any || redraw[i];
     }
-    gl_.Disable(GL_SCISSOR_TEST);
-    gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
+    if (any) {
+      // The bars: the view shrunk and dimmed, then stretched to cover the window.
+      gl_.BindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
+      gl_.Viewport(0, 0, backdrop::kWidth, backdrop::kHeight);
+      gl_.UseProgram(shrink_.id());
+      gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+      gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+      gl_.Viewport(cover.x, CoverBottom(cover, drawableHeight), cover.w, cover.h);
+      gl_.UseProgram(blit_.id());
+      gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
+      gl_.Enable(GL_SCISSOR_TEST);
+      for (int i = 0; i < 4; ++i) {
+        if (redraw[i]) {
+          const PixelRect& bar = bars[i];
+          barPixels_ += bar.area();
+          gl_.Scissor(bar.x0, bar.y0, bar.x1 - bar.x0, bar.y1 - bar.y0);
+          gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+      }
+      gl_.Disable(GL_SCISSOR_TEST);
+      gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
+    }
   }
   gl_.Viewport(fit.x, fit.bottom(), fit.width, fit.height);
   if (inPart) {
@@ -713,6 +744,53 @@ PixelRect GlRenderer::WindowPart(const PixelRect& r, const Letterbox& fit) const
   const int y1 = fit.bottom() + static_cast<int>(std::ceil((viewHeight_ - r.y0 + kReach) * sy)) + 1;
   return {std::max(x0, fit.x), std::max(y0, fit.bottom()), std::min(x1, fit.x + fit.width),
           std::min(y1, fit.bottom() + fit.height)};
+}
+
+bool GlRenderer::Reaches(const Damage& damage, const PixelRect& r) {
+  for (int i = 0; i < damage.count(); ++i) {
+    if (damage.rect(i).Overlaps(r)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int GlRenderer::CoverBottom(const backdrop::Rect& cover, int drawableHeight) {
+  return (drawableHeight - cover.h) / 2;
+}
+
+PixelRect GlRenderer::BarSource(const PixelRect& bar, const backdrop::Rect& cover,
+                                int drawableHeight) const {
+  // The shrunk view's pixels the bar reads: linear filtering reads the two nearest to each
+  // window pixel's centre. A sixteenth of a pixel to spare covers the GPU's rounding.
+  const auto texels = [](int p0, int p1, int origin, int size, int count, int& t0, int& t1) {
+    constexpr double kSlack = 1.0 / 16.0;
+    const double scale = static_cast<double>(count) / size;
+    const double first = (p0 + 0.5 - origin) * scale - 0.5 - kSlack;
+    const double last = (p1 - 0.5 - origin) * scale - 0.5 + kSlack;
+    t0 = std::clamp(static_cast<int>(std::floor(first)), 0, count - 1);
+    t1 = std::clamp(static_cast<int>(std::floor(last)) + 1, 0, count - 1);
+  };
+  int tx0 = 0;
+  int tx1 = 0;
+  int ty0 = 0;
+  int ty1 = 0;
+  texels(bar.x0, bar.x1, cover.x, cover.w, backdrop::kWidth, tx0, tx1);
+  texels(bar.y0, bar.y1, CoverBottom(cover, drawableHeight), cover.h, backdrop::kHeight, ty0, ty1);
+  // Each of those averages taps inside its own block of the view (GL rows, from the bottom),
+  // read with linear filtering: a pixel beyond, and a few more for the GPU's rounding.
+  constexpr int kSpare = 4;
+  const auto start = [](int block, int size, int blocks) { return block * size / blocks; };
+  const auto end = [](int block, int size, int blocks) {
+    return ((block + 1) * size + blocks - 1) / blocks;
+  };
+  const int x0 = start(tx0, viewWidth_, backdrop::kWidth) - kSpare;
+  const int x1 = end(tx1, viewWidth_, backdrop::kWidth) + kSpare;
+  const int y0 = start(ty0, viewHeight_, backdrop::kHeight) - kSpare;
+  const int y1 = end(ty1, viewHeight_, backdrop::kHeight) + kSpare;
+  // In view rows, from the top.
+  return {std::max(x0, 0), std::max(viewHeight_ - y1, 0), std::min(x1, viewWidth_),
+          std::min(viewHeight_ - y0, viewHeight_)};
 }
 
 void GlRenderer::Finish() {
@@ -777,6 +855,7 @@ bool GlRenderer::WarmUp() {
   gl_.ActiveTexture(GL_TEXTURE0);
   // A picture's page is a texture of the same format and filtering.
   gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
+  modeState_ = {};
   UseMode(mode);
   gl_.DrawArrays(GL_TRIANGLES, 0, 3);
   UnbindVertices();

@@ -4,7 +4,8 @@
 // then shown letterboxed in the window. Pictures come from a few atlas pages, and triangles
 // are batched into one draw call per run of equal state (depth test, opaque pass, page).
 // The view framebuffer keeps the last frame: only the rectangles the recorder reports damaged
-// are cleared and drawn again (scissored), with the triangles that reach into them.
+// (joined where that saves draw calls, see GlDrawAreas.h) are cleared and drawn again
+// (scissored), with the triangles that reach into them.
 //
 // Knows nothing of the window: the caller makes a context current and hands over its GL
 // functions. A frame equal to the one before is not drawn again.
@@ -13,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Backdrop.h"
 #include "platform/render/FrameRecorder.h"
 #include "platform/render/PreparedTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlAtlas.h"
+#include "platform/render/gl/GlDrawAreas.h"
 #include "platform/render/gl/GlProgram.h"
 
 namespace engine {
@@ -82,6 +85,8 @@ class GlRenderer : public Renderer {
   [[nodiscard]] std::int64_t drawnPixels() const { return drawnPixels_; }
   // Window pixels of the view the last Present copied (the bars not counted).
   [[nodiscard]] std::int64_t presentedPixels() const { return presentedPixels_; }
+  // Window pixels of the bars the last Present drew again.
+  [[nodiscard]] std::int64_t barPixels() const { return barPixels_; }
   [[nodiscard]] int atlasPages() const;
 
  private:
@@ -117,6 +122,14 @@ class GlRenderer : public Renderer {
     PixelRect bounds;  // of its triangles, when only part of the view is drawn
   };
 
+  // The state UseMode set last (-1 or 0: not known).
+  struct ModeState {
+    int depthTest = -1;
+    GLenum depthFunc = 0;
+    int blend = -1;
+    GLuint program = 0;
+  };
+
   static constexpr int kModes = 5;
   // Atlas pages made while warming up, ahead of the first frames.
   static constexpr int kWarmPages = 2;
@@ -130,15 +143,24 @@ class GlRenderer : public Renderer {
                    const PixelRect& bounds);
   void Submit(std::uint32_t clear);
   void Scissor(const PixelRect& r);
-  void ReadDamaged(const Damage& damage, std::vector<std::uint32_t>& out);
+  void ReadDamaged(const GlDrawAreas& areas, std::vector<std::uint32_t>& out);
   // The part of the window showing view rectangle `r`, with the blit filter's reach.
   [[nodiscard]] PixelRect WindowPart(const PixelRect& r, const Letterbox& fit) const;
+  // The lowest window row (GL's) of `cover`, over which the view shrunk for the bars is
+  // stretched.
+  static int CoverBottom(const backdrop::Rect& cover, int drawableHeight);
+  // The part of the view that window rectangle `bar` (of the bars) shows blurred.
+  [[nodiscard]] PixelRect BarSource(const PixelRect& bar, const backdrop::Rect& cover,
+                                    int drawableHeight) const;
+  // Whether a rectangle of `damage` overlaps `r`.
+  static bool Reaches(const Damage& damage, const PixelRect& r);
 
   const GlApi& gl_;
   int viewWidth_;  // the view framebuffer's size: the configured view unless set
   int viewHeight_;
   GLenum depthFormat_ = 0;
   FrameRecorder recorder_;
+  GlDrawAreas areas_;  // where the frame is drawn
   GlAtlas atlas_;
   SceneProgram plain_;
   SceneProgram cutout_;
@@ -156,6 +178,7 @@ class GlRenderer : public Renderer {
   int shownHeight_ = 0;
   bool shownFilledBars_ = false;
   std::int64_t presentedPixels_ = 0;
+  std::int64_t barPixels_ = 0;
   GLuint vertexBuffer_ = 0;
   GLuint quadBuffer_ = 0;
   PreparedTexture white_;
@@ -163,13 +186,15 @@ class GlRenderer : public Renderer {
   float depthOffset_ = 0.0F;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
+  ModeState modeState_;
+  float cutoutOpaqueOnly_ = -1.0F;  // the cut-out program's u_opaqueOnly as set
   std::vector<std::uint32_t> rows_;
   int drawCalls_ = 0;
   std::int64_t drawnPixels_ = 0;
   bool comparesPixels_ = false;
   std::vector<std::uint32_t> before_;  // the damaged part read back, before and after drawing
   std::vector<std::uint32_t> after_;
-  Damage readDamage_;      // where after_ was read, when readBack_
+  GlDrawAreas readAreas_;  // where after_ was read, when readBack_
   bool readBack_ = false;  // the last Draw that drew read its damaged part back
   bool begun_ = false;
   bool ready_ = false;
