@@ -242,18 +242,21 @@ engine::Routine StartPage(WebGame& game) {
     co_await engine::NextFrame{};
   } while (game.PreparePictures());
   co_await UntilDrawn(backend);
-  // The first frame's step, its frame held back while the GPU draws it.
-  backend.HoldFrames(true);
-  game.Step();
-  co_await engine::NextFrame{};
-  co_await UntilDrawn(backend);
-  backend.HoldFrames(false);
-  backend.Present();
-  co_await engine::NextFrame{};
-  // The canvas stays hidden under the loading screen until the GPU has copied the frame to
-  // it, so the browser, which reads a shown WebGL canvas back when it paints, never waits
-  // for that copy.
-  co_await UntilDrawn(backend);
+  // The first two frames, each drawn and then copied to the canvas while the GPU's drawing
+  // is waited for: the second is the first drawn and copied in part, which the GPU prepares
+  // for too. The canvas stays hidden under the loading screen until then, so the browser,
+  // which reads a shown WebGL canvas back when it paints, never waits for that work. The
+  // frames are held while the GPU works, so its time does not count as the game's.
+  for (int frame = 0; frame < 2; ++frame) {
+    backend.HoldFrames(true);
+    game.Step();
+    co_await engine::NextFrame{};
+    co_await UntilDrawn(backend);
+    backend.HoldFrames(false);
+    backend.Present();
+    co_await engine::NextFrame{};
+    co_await UntilDrawn(backend);
+  }
   gStart = Start::Running;
   tessit_page_started();
 }

@@ -43,7 +43,7 @@ class FrameRecorder {
   // The next frame counts as changed whatever it shows.
   void Invalidate() { recorded_ = false; }
   // Builds a picture's prepared form now, as its first use would (see Renderer::Prepare).
-  void Prepare(const Texture& tex) { textures_.Get(&tex); }
+  const PreparedTexture* Prepare(const Texture& tex) { return textures_.Get(&tex); }
   // Records into a frame of another size: the view scaled uniformly into it, interface and
   // text included, so a frame at a screen's density is as sharp as the screen.
   void Resize(int width, int height) {

@@ -220,6 +220,13 @@ void GlRenderer::BeginInit() {
   shrink_.Begin(kBlitVertex, kShrinkFragment, {"a_pos"});
 }
 
+void GlRenderer::Prepare(const Texture& tex) {
+  const PreparedTexture* prepared = recorder_.Prepare(tex);
+  if (ready_ && prepared != nullptr && !prepared->empty()) {
+    atlas_.Get(*prepared, 0);
+  }
+}
+
 bool GlRenderer::ShadersDone() const {
   return plain_.program.Done() && cutout_.program.Done() && blit_.Done() && shrink_.Done();
 }

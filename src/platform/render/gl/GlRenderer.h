@@ -48,7 +48,9 @@ class GlRenderer : public Renderer {
   bool SaveScreenshot(const std::string& pngPath) override;
   // The next Draw draws, changed or not.
   void Invalidate() override { recorder_.Invalidate(); }
-  void Prepare(const Texture& tex) override { recorder_.Prepare(tex); }
+  // Also puts the picture's full size in the atlas: a picture shown at least as large as it
+  // is draws from that level.
+  void Prepare(const Texture& tex) override;
   // Shows the view scaled uniformly into the current window framebuffer (its drawable size in
   // pixels), centred, with the bars around it filled.
   void Present(int drawableWidth, int drawableHeight);
