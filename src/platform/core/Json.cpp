@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
@@ -81,16 +82,33 @@ JsonWriter& JsonWriter::Float(double value) {
     return Null();
   }
   BeforeValue();
-  char buf[32];
-  // Fewest digits that read back as the same single-precision value.
-  int n = 0;
-  for (int digits = 6; digits <= 9; ++digits) {
-    n = std::snprintf(buf, sizeof buf, "%.*g", digits, value);
-    if (static_cast<float>(std::strtod(buf, nullptr)) == static_cast<float>(value)) {
-      break;
-    }
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (numbers_.empty()) {
+    numbers_.resize(kNumbers);
   }
-  out_.append(buf, static_cast<std::size_t>(n));
+  // The hash's top bits pick one of the kNumbers (2^10) slots.
+  Number& slot =
+      numbers_[static_cast<std::size_t>(((bits ^ (bits >> 29)) * 0x9E3779B97F4A7C15ULL) >> 54)];
+  if (slot.size == 0 || slot.bits != bits) {
+    char buf[32];
+    // Fewest digits that read back as the same single-precision value.
+    int n = 0;
+    for (int digits = 6; digits <= 9; ++digits) {
+      n = std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+      if (static_cast<float>(std::strtod(buf, nullptr)) == static_cast<float>(value)) {
+        break;
+      }
+    }
+    if (n <= 0 || static_cast<std::size_t>(n) > sizeof slot.text) {
+      out_.append(buf, n > 0 ? static_cast<std::size_t>(n) : 0U);
+      return *this;
+    }
+    slot.bits = bits;
+    slot.size = static_cast<std::uint8_t>(n);
+    std::memcpy(slot.text, buf, static_cast<std::size_t>(n));
+  }
+  out_.append(slot.text, slot.size);
   return *this;
 }
 

@@ -33,7 +33,17 @@ class JsonWriter {
   void BeforeValue();
   void Escaped(std::string_view s);
 
+  // Formatting a number takes microseconds (printf and strtod), and a writer used again
+  // writes mostly the same numbers: their texts are kept, one slot per number's bits.
+  struct Number {
+    std::uint64_t bits = 0;
+    std::uint8_t size = 0;  // 0: empty
+    char text[23] = {};
+  };
+  static constexpr std::size_t kNumbers = 1024;
+
   std::string out_;
+  std::vector<Number> numbers_;  // kNumbers slots once a float was written
   // One entry per open container: true once it holds an element.
   std::vector<bool> hasElement_;
   bool afterKey_ = false;
