@@ -1,5 +1,6 @@
 #include "platform/backends/web/WebBackend.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -24,6 +25,25 @@ constexpr double kRestoreWaitMs = 3000.0;
 // A touch that was taken away (a system gesture, a call) lifts far outside the view, so it
 // never counts as a tap.
 constexpr float kNowhere = -100000.0F;
+
+// clang-format off
+// Whether the canvas's size (or the screen's density) may have changed since the last call:
+// asking the page for the canvas's size every frame makes it work out its layout. A resize
+// observer and the window's resizes say when; where there is no observer, always.
+EM_JS(int, page_canvas_resized, (), {
+  if (typeof ResizeObserver === "undefined") return 1;
+  if (!Module.tessitSizeWatch) {
+    var mark = function () { Module.tessitResized = true; };
+    Module.tessitSizeWatch = new ResizeObserver(mark);
+    Module.tessitSizeWatch.observe(document.querySelector("#canvas"));
+    window.addEventListener("resize", mark);
+    Module.tessitResized = true;
+  }
+  var resized = Module.tessitResized;
+  Module.tessitResized = false;
+  return resized ? 1 : 0;
+});
+// clang-format on
 
 WebBackend::Pointer TouchKind(int eventType) {
   switch (eventType) {
@@ -248,6 +268,9 @@ bool WebBackend::TimedRenderer::SaveScreenshot(const std::string& pngPath) {
 }
 
 void WebBackend::FollowCanvasSize() {
+  if (page_canvas_resized() == 0 && (fitted_ || view_ == nullptr)) {
+    return;
+  }
   double cssWidth = 0.0;
   double cssHeight = 0.0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
