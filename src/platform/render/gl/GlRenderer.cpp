@@ -598,32 +598,29 @@ void GlRenderer::UnbindVertices() {
   gl_.Disable(GL_DEPTH_TEST);
 }
 
+void GlRenderer::SetCapability(GLenum capability, int on, int& state) {
+  if (on == state) {
+    return;
+  }
+  if (on != 0) {
+    gl_.Enable(capability);
+  } else {
+    gl_.Disable(capability);
+  }
+  state = on;
+}
+
 void GlRenderer::UseMode(Mode mode) {
   // Only what differs from the mode before: each rectangle drawn goes through the modes again,
   // and every call costs a page's script as much as the GPU's work.
   const int depth = mode == Mode::Plain ? 0 : 1;
-  if (depth != modeState_.depthTest) {
-    if (depth != 0) {
-      gl_.Enable(GL_DEPTH_TEST);
-    } else {
-      gl_.Disable(GL_DEPTH_TEST);
-    }
-    modeState_.depthTest = depth;
-  }
+  SetCapability(GL_DEPTH_TEST, depth, modeState_.depthTest);
   const GLenum func = mode == Mode::TestedStrict ? GL_LESS : GL_LEQUAL;
   if (depth != 0 && func != modeState_.depthFunc) {
     gl_.DepthFunc(func);
     modeState_.depthFunc = func;
   }
-  const int blend = mode == Mode::SolidOpaque ? 0 : 1;
-  if (blend != modeState_.blend) {
-    if (blend != 0) {
-      gl_.Enable(GL_BLEND);
-    } else {
-      gl_.Disable(GL_BLEND);
-    }
-    modeState_.blend = blend;
-  }
+  SetCapability(GL_BLEND, mode == Mode::SolidOpaque ? 0 : 1, modeState_.blend);
   const bool cut = mode != Mode::Plain && mode != Mode::SolidOpaque;
   const GLuint program = cut ? cutout_.program.id() : plain_.program.id();
   if (program != modeState_.program) {

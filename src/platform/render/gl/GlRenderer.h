@@ -140,6 +140,8 @@ class GlRenderer : public Renderer {
   void BindVertices();
   void UnbindVertices();
   void BindViewQuad();
+  // Turns a capability on (1) or off (0), unless `state` says it already is.
+  void SetCapability(GLenum capability, int on, int& state);
   void UseMode(Mode mode);
   void AddTriangle(const DrawList::Command& cmd, const Paint& paint, Mode mode,
                    const PixelRect& bounds);
