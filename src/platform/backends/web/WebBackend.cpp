@@ -32,15 +32,15 @@ constexpr float kNowhere = -100000.0F;
 // observer and the window's resizes say when; where there is no observer, always.
 EM_JS(int, page_canvas_resized, (), {
   if (typeof ResizeObserver === "undefined") return 1;
-  if (!Module.tessitSizeWatch) {
-    var mark = function () { Module.tessitResized = true; };
-    Module.tessitSizeWatch = new ResizeObserver(mark);
-    Module.tessitSizeWatch.observe(document.querySelector("#canvas"));
+  if (!Module.canvasSizeWatch) {
+    var mark = function () { Module.canvasResized = true; };
+    Module.canvasSizeWatch = new ResizeObserver(mark);
+    Module.canvasSizeWatch.observe(document.querySelector("#canvas"));
     window.addEventListener("resize", mark);
-    Module.tessitResized = true;
+    Module.canvasResized = true;
   }
-  var resized = Module.tessitResized;
-  Module.tessitResized = false;
+  var resized = Module.canvasResized;
+  Module.canvasResized = false;
   return resized ? 1 : 0;
 });
 // clang-format on

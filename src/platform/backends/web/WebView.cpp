@@ -24,15 +24,15 @@ constexpr const char* kCanvas = "#canvas";
 EM_JS(int, page_gpu_settled, (), {
   var gl = GLctx;
   if (!gl || !gl.fenceSync) return -1;
-  if (gl.isContextLost()) { Module.tessitFence = null; return 1; }
-  if (!Module.tessitFence) {
-    Module.tessitFence = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (gl.isContextLost()) { Module.gpuFence = null; return 1; }
+  if (!Module.gpuFence) {
+    Module.gpuFence = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
     gl.flush();
     return 0;
   }
-  if (gl.getSyncParameter(Module.tessitFence, gl.SYNC_STATUS) !== gl.SIGNALED) return 0;
-  gl.deleteSync(Module.tessitFence);
-  Module.tessitFence = null;
+  if (gl.getSyncParameter(Module.gpuFence, gl.SYNC_STATUS) !== gl.SIGNALED) return 0;
+  gl.deleteSync(Module.gpuFence);
+  Module.gpuFence = null;
   return 1;
 });
 
