@@ -22,20 +22,18 @@ int Sum(std::uint32_t p) {
   return static_cast<int>((p & 0xFFU) + ((p >> 8U) & 0xFFU) + ((p >> 16U) & 0xFFU));
 }
 
-TEST(GlBackdrop, BarsShowTheViewDimmedAndTheViewStaysWholeAndCentred) {
+using GlBackdrop = GlTest;
+
+TEST_F(GlBackdrop, BarsShowTheViewDimmedAndTheViewStaysWholeAndCentred) {
   std::string why;
-  GlContext* context = GlContext::Get(&why);
-  if (context == nullptr) {
-    GTEST_SKIP() << "no GL here: " << why;
-  }
   GameDriver game;
-  engine::GlRenderer gl(*game.runtime().svc().resources, context->gl());
+  engine::GlRenderer gl(*game.runtime().svc().resources, context_->gl());
   ASSERT_TRUE(gl.Init(&why)) << why;
   game.Frames(60);  // the home screen
   gl.Draw(game.scene());
   engine::Framebuffer view;
   gl.ReadPixels(view);
-  const engine::GlApi& api = context->gl();
+  const engine::GlApi& api = context_->gl();
   // A square window and a landscape one (the lower 40 rows of the window).
   for (const int height : {kWindow, 40}) {
     SCOPED_TRACE(height);

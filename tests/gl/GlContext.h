@@ -2,6 +2,7 @@
 // An OpenGL ES 2.0 context without a display, for the GPU renderer's tests: SDL's offscreen
 // video driver finds Mesa's EGL device by itself. Opened once per test program.
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -22,4 +23,18 @@ class GlContext {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   engine::GlApi gl_;
+};
+
+// A test on this machine's GL context, skipped where the machine has none.
+class GlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context_ = GlContext::Get(&why_);
+    if (context_ == nullptr) {
+      GTEST_SKIP() << "no GL here: " << why_;
+    }
+  }
+
+  GlContext* context_ = nullptr;
+  std::string why_;
 };

@@ -20,16 +20,14 @@
 
 namespace {
 
-TEST(GlPartialRedraw, DrawsEveryFrameAsAFullRedrawDoes) {
+using GlPartialRedraw = GlTest;
+
+TEST_F(GlPartialRedraw, DrawsEveryFrameAsAFullRedrawDoes) {
   std::string why;
-  GlContext* context = GlContext::Get(&why);
-  if (context == nullptr) {
-    GTEST_SKIP() << "no GL here: " << why;
-  }
   GameDriver game;
   engine::Resources& resources = *game.runtime().svc().resources;
-  engine::GlRenderer partial(resources, context->gl());
-  engine::GlRenderer full(resources, context->gl());
+  engine::GlRenderer partial(resources, context_->gl());
+  engine::GlRenderer full(resources, context_->gl());
   ASSERT_TRUE(partial.Init(&why)) << why;
   ASSERT_TRUE(full.Init(&why)) << why;
   const std::int64_t view = static_cast<std::int64_t>(engine::runtimeConfig().viewWidth) *
@@ -67,12 +65,8 @@ TEST(GlPartialRedraw, DrawsEveryFrameAsAFullRedrawDoes) {
 // must show what a Present of the whole view shows, pixel for pixel, bars included. Shown in
 // the test window's corner at two shapes: bars beside the view, and above and below it as on
 // a phone.
-TEST(GlPartialRedraw, PresentsInPartWhatAWholePresentShows) {
+TEST_F(GlPartialRedraw, PresentsInPartWhatAWholePresentShows) {
   std::string why;
-  GlContext* context = GlContext::Get(&why);
-  if (context == nullptr) {
-    GTEST_SKIP() << "no GL here: " << why;
-  }
   constexpr int kWindow = 64;  // the test context's window is 64 x 64
   const struct {
     int width;
@@ -81,9 +75,9 @@ TEST(GlPartialRedraw, PresentsInPartWhatAWholePresentShows) {
   for (const auto& shape : shapes) {
     SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
     GameDriver game;
-    engine::GlRenderer gl(*game.runtime().svc().resources, context->gl());
+    engine::GlRenderer gl(*game.runtime().svc().resources, context_->gl());
     ASSERT_TRUE(gl.Init(&why)) << why;
-    const engine::GlApi& api = context->gl();
+    const engine::GlApi& api = context_->gl();
     const auto read = [&](std::vector<std::uint32_t>& out) {
       out.resize(static_cast<std::size_t>(kWindow) * kWindow);
       api.PixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -125,16 +119,12 @@ TEST(GlPartialRedraw, PresentsInPartWhatAWholePresentShows) {
 // A page starts its renderer in steps: shaders handed over first, checked later, then one
 // kind of draw call warmed up per task. None of it may show: the first frame comes out as a
 // renderer started at once draws it.
-TEST(GlPartialRedraw, ARendererStartedInStepsDrawsItsFirstFrameAsOneStartedAtOnce) {
+TEST_F(GlPartialRedraw, ARendererStartedInStepsDrawsItsFirstFrameAsOneStartedAtOnce) {
   std::string why;
-  GlContext* context = GlContext::Get(&why);
-  if (context == nullptr) {
-    GTEST_SKIP() << "no GL here: " << why;
-  }
   GameDriver game;
   engine::Resources& resources = *game.runtime().svc().resources;
-  engine::GlRenderer stepped(resources, context->gl());
-  engine::GlRenderer plain(resources, context->gl());
+  engine::GlRenderer stepped(resources, context_->gl());
+  engine::GlRenderer plain(resources, context_->gl());
   stepped.BeginInit();
   ASSERT_TRUE(stepped.Init(&why)) << why;
   ASSERT_TRUE(plain.Init(&why)) << why;
@@ -162,14 +152,10 @@ TEST(GlPartialRedraw, ARendererStartedInStepsDrawsItsFirstFrameAsOneStartedAtOnc
   EXPECT_TRUE(compared);
 }
 
-TEST(GlPartialRedraw, AFrameThatDrawsTheSamePixelsAgainIsNotNew) {
+TEST_F(GlPartialRedraw, AFrameThatDrawsTheSamePixelsAgainIsNotNew) {
   std::string why;
-  GlContext* context = GlContext::Get(&why);
-  if (context == nullptr) {
-    GTEST_SKIP() << "no GL here: " << why;
-  }
   GameDriver game;
-  engine::GlRenderer gl(*game.runtime().svc().resources, context->gl());
+  engine::GlRenderer gl(*game.runtime().svc().resources, context_->gl());
   ASSERT_TRUE(gl.Init(&why)) << why;
   gl.setComparesPixels(true);
   game.StartLevelFromSelect(1);
@@ -185,7 +171,7 @@ TEST(GlPartialRedraw, AFrameThatDrawsTheSamePixelsAgainIsNotNew) {
   }
   EXPECT_GE(fresh, 1);
   EXPECT_LE(fresh, 20);
-  engine::GlRenderer full(*game.runtime().svc().resources, context->gl());
+  engine::GlRenderer full(*game.runtime().svc().resources, context_->gl());
   ASSERT_TRUE(full.Init(&why)) << why;
   ASSERT_TRUE(full.Draw(game.scene()));
   engine::Framebuffer a;

@@ -26,18 +26,17 @@
 
 namespace {
 
-class GlRendererTest : public ::testing::Test {
+class GlRendererTest : public GlTest {
  protected:
   void SetUp() override {
-    std::string why;
-    context_ = GlContext::Get(&why);
-    if (context_ == nullptr) {
-      GTEST_SKIP() << "no GL here: " << why;
+    GlTest::SetUp();
+    if (IsSkipped()) {
+      return;
     }
     game_ = std::make_unique<GameDriver>();
     software_ = std::make_unique<engine::SoftwareRenderer>(*game_->runtime().svc().resources);
     gl_ = std::make_unique<engine::GlRenderer>(*game_->runtime().svc().resources, context_->gl());
-    ASSERT_TRUE(gl_->Init(&why)) << why;
+    ASSERT_TRUE(gl_->Init(&why_)) << why_;
   }
   void TearDown() override {
     gl_.reset();
@@ -82,7 +81,6 @@ class GlRendererTest : public ::testing::Test {
   engine::SoftwareRenderer& software() { return *software_; }
 
  private:
-  GlContext* context_ = nullptr;
   std::unique_ptr<GameDriver> game_;
   std::unique_ptr<engine::SoftwareRenderer> software_;
   std::unique_ptr<engine::GlRenderer> gl_;
