@@ -191,6 +191,51 @@ void BM_BurstFramesSoftware(benchmark::State& state) {
 }
 BENCHMARK(BM_BurstFramesSoftware)->Iterations(240)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The recording alone while pairs burst, at the phone page's density (the view scaled into
+// 1170 x 2078 pixels, as at device scale 3): what every renderer pays before it draws.
+void BM_BurstFramesRecord(benchmark::State& state) {
+  bench::HeadlessGame game(7);
+  if (!StartPlay(game, false)) {
+    state.SkipWithError("level 1 did not start");
+    return;
+  }
+  engine::FrameRecorder recorder(*game.runtime().svc().resources, 1170, 2078);
+  recorder.Record(game.runtime().scene());
+  TypeAction& board = *MainObjControl::main->typeAction;
+  bar& clock = *MainObjControl::main->barScript;
+  double commands = 0.0;
+  std::int64_t frames = 0;
+  int changed = 0;
+  int wait = 0;
+  for (auto _ : state) {
+    if (clock.timer > clock.duration * 0.5F) {
+      clock.timer = 1.0F;
+    }
+    if (wait > 0) {
+      --wait;
+    } else if (board.number < board.winValue - 2 && board.CheckIsAvailable() && board.HINT_POS0 &&
+               board.HINT_POS1) {
+      const Vec2 a = *board.HINT_POS0;
+      const Vec2 b = *board.HINT_POS1;
+      game.hooks().pressCell(a.R, a.C, nullptr);
+      game.Frames(3);
+      game.hooks().pressCell(b.R, b.C, nullptr);
+      wait = 6;
+    }
+    game.Frames(1);
+    const auto start = std::chrono::steady_clock::now();
+    changed += recorder.Record(game.runtime().scene()) ? 1 : 0;
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    commands += static_cast<double>(recorder.list().commands().size());
+    ++frames;
+  }
+  state.counters["commands"] = commands / static_cast<double>(frames);
+  state.counters["paints"] = static_cast<double>(recorder.list().paints().size());
+  state.counters["changed"] = changed / static_cast<double>(frames);
+}
+BENCHMARK(BM_BurstFramesRecord)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // A damaged square of the given side at the centre of the view in play (the board), drawn by
 // the calling thread alone and in 16 bands shared with three helper threads, as the software
 // renderer does either: where its switch between the two belongs
