@@ -325,20 +325,19 @@ bool GlRenderer::Draw(Scene& scene) {
   if (!ready_ || !recorder_.Record(scene)) {
     return false;
   }
-  areas_.From(recorder_.damage());
   if (!Build()) {
     // Every page filled up: start the atlas again with this frame's pictures only.
     atlas_.Reset();
     Build();
   }
   const Damage& damage = recorder_.damage();
-  const bool compare = comparesPixels_ && !areas_.whole();
+  const bool compare = comparesPixels_ && !damage.whole();
   if (compare) {
     // The same rectangles as the frame before hold what was read back after drawing it.
-    if (readBack_ && areas_ == readAreas_) {
+    if (readBack_ && damage.SameRects(readRects_)) {
       before_.swap(after_);
     } else {
-      ReadDamaged(areas_, before_);
+      ReadDamaged(damage, before_);
     }
   }
   Submit(recorder_.list().clearColor());
@@ -350,8 +349,8 @@ bool GlRenderer::Draw(Scene& scene) {
   }
   readBack_ = compare;
   if (compare) {
-    ReadDamaged(areas_, after_);
-    readAreas_ = areas_;
+    ReadDamaged(damage, after_);
+    readRects_ = damage;
     if (after_ == before_) {
       return false;  // every pixel drawn again came out as it was
     }
@@ -360,13 +359,13 @@ bool GlRenderer::Draw(Scene& scene) {
   return true;
 }
 
-void GlRenderer::ReadDamaged(const GlDrawAreas& areas, std::vector<std::uint32_t>& out) {
-  out.resize(static_cast<std::size_t>(areas.area()));
+void GlRenderer::ReadDamaged(const Damage& damage, std::vector<std::uint32_t>& out) {
+  out.resize(static_cast<std::size_t>(damage.area()));
   gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
   gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
   std::uint32_t* at = out.data();
-  for (int i = 0; i < areas.count(); ++i) {
-    const PixelRect r = areas.rect(i);
+  for (int i = 0; i < damage.count(); ++i) {
+    const PixelRect r = damage.rect(i);
     gl_.ReadPixels(r.x0, viewHeight_ - r.y1, r.x1 - r.x0, r.y1 - r.y0, GL_RGBA, GL_UNSIGNED_BYTE,
                    at);
     at += r.area();
@@ -402,14 +401,13 @@ bool GlRenderer::Build() {
   const float half = hi > lo ? (hi - lo) * 0.5F : 1.0F;
   depthScale_ = 0.999F / half;
   depthOffset_ = hi >= lo ? -(lo + hi) * 0.5F * depthScale_ : 0.0F;
-  // Of a frame drawn in part, only the triangles that reach into a rectangle drawn.
+  // Of a frame drawn in part, only the pieces of the triangles inside the damaged rectangles.
+  const Damage& damage = recorder_.damage();
+  const Damage* clipTo = damage.whole() ? nullptr : &damage;
   for (const DrawList::Command& cmd : list.commands()) {
-    PixelRect bounds;
-    if (!areas_.whole()) {
-      bounds = TriangleBounds(cmd.v[0], cmd.v[1], cmd.v[2], viewWidth_, viewHeight_);
-      if (!areas_.Reaches(bounds)) {
-        continue;
-      }
+    if (clipTo != nullptr &&
+        !Reaches(damage, TriangleBounds(cmd.v[0], cmd.v[1], cmd.v[2], viewWidth_, viewHeight_))) {
+      continue;
     }
     const Paint& paint = paints[static_cast<std::size_t>(cmd.paint)];
     Mode mode = Mode::Plain;
@@ -423,7 +421,7 @@ bool GlRenderer::Build() {
     } else if (paint.depth == DepthTest::Nearer) {
       mode = Mode::TestedStrict;
     }
-    AddTriangle(cmd, paint, mode, bounds);
+    AddTriangle(cmd, paint, mode, clipTo);
     if (atlas_.overflowed()) {
       return false;
     }
@@ -432,7 +430,7 @@ bool GlRenderer::Build() {
 }
 
 void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, Mode mode,
-                             const PixelRect& bounds) {
+                             const Damage* clipTo) {
   const RasterVertex& p0 = cmd.v[0];
   const RasterVertex& p1 = cmd.v[1];
   const RasterVertex& p2 = cmd.v[2];
@@ -449,6 +447,7 @@ void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, M
     return;
   }
   const PreparedTexture& tex = textured ? *paint.texture : white_;
+  // The level the whole triangle draws from, whatever part of it is drawn.
   int level = textured ? look::MipLevel(p0, p1, p2, tex) : 0;
   GlAtlas::Region region = atlas_.Get(tex, level);
   // A level too large for a page draws from the largest that fits.
@@ -459,10 +458,6 @@ void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, M
   if (!region.valid()) {
     return;
   }
-  if (batches_.empty() || batches_.back().mode != mode || batches_.back().page != region.page) {
-    batches_.push_back({static_cast<int>(vertices_.size()), 0, region.page, mode, {}});
-  }
-  batches_.back().bounds = batches_.back().bounds.Union(bounds);
   float glow = 0.0F;
   float rim = 0.0F;
   float rimWidth = 0.0F;
@@ -482,7 +477,14 @@ void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, M
   const auto w = static_cast<float>(region.width);
   const auto h = static_cast<float>(region.height);
   constexpr auto kPage = static_cast<float>(GlAtlas::kPageSize);
-  for (const RasterVertex& p : cmd.v) {
+  bool batched = false;
+  const auto emit = [&](const RasterVertex& p) {
+    if (!batched) {
+      if (batches_.empty() || batches_.back().mode != mode || batches_.back().page != region.page) {
+        batches_.push_back({static_cast<int>(vertices_.size()), 0, region.page, mode});
+      }
+      batched = true;
+    }
     Vertex& v = vertices_.emplace_back();
     v.x = p.x;
     v.y = p.y;
@@ -503,8 +505,38 @@ void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, M
     v.highlighted = highlighted;
     v.glowColor = glowColor;
     v.rimColor = rimColor;
+    ++batches_.back().count;
+  };
+  if (clipTo == nullptr) {
+    for (const RasterVertex& p : cmd.v) {
+      emit(p);
+    }
+    return;
   }
-  batches_.back().count += 3;
+  const float left = std::min({p0.x, p1.x, p2.x});
+  const float right = std::max({p0.x, p1.x, p2.x});
+  const float top = std::min({p0.y, p1.y, p2.y});
+  const float bottom = std::max({p0.y, p1.y, p2.y});
+  for (int i = 0; i < clipTo->count(); ++i) {
+    const PixelRect r = clipTo->rect(i);
+    if (right <= static_cast<float>(r.x0) || left >= static_cast<float>(r.x1) ||
+        bottom <= static_cast<float>(r.y0) || top >= static_cast<float>(r.y1)) {
+      continue;
+    }
+    if (left >= static_cast<float>(r.x0) && right <= static_cast<float>(r.x1) &&
+        top >= static_cast<float>(r.y0) && bottom <= static_cast<float>(r.y1)) {
+      for (const RasterVertex& p : cmd.v) {
+        emit(p);
+      }
+      return;  // the rectangles do not overlap: no other holds any of it
+    }
+    ClipTriangle(p0, p1, p2, r, clipped_);
+    for (int k = 1; k + 1 < clipped_.count; ++k) {
+      emit(clipped_.corner[0]);
+      emit(clipped_.corner[k]);
+      emit(clipped_.corner[k + 1]);
+    }
+  }
 }
 
 void GlRenderer::Submit(std::uint32_t clear) {
@@ -519,54 +551,39 @@ void GlRenderer::Submit(std::uint32_t clear) {
                  static_cast<float>((clear >> 16U) & 0xFFU) / 255.0F, 1.0F);
   gl_.ClearDepthf(1.0F);
   // The rest of the view keeps the last frame.
-  drawnPixels_ = areas_.area();
+  const Damage& damage = recorder_.damage();
+  drawnPixels_ = damage.area();
   drawCalls_ = 0;
-  if (areas_.whole()) {
+  if (damage.whole()) {
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
     gl_.Enable(GL_SCISSOR_TEST);
-  }
-  if (vertices_.empty()) {
-    for (int r = 0; r < areas_.count() && !areas_.whole(); ++r) {
-      Scissor(areas_.rect(r));
+    for (int r = 0; r < damage.count(); ++r) {
+      Scissor(damage.rect(r));
       gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     gl_.Disable(GL_SCISSOR_TEST);
+  }
+  if (vertices_.empty()) {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }
+  // The triangles were cut to the damaged rectangles: each batch is drawn once.
   gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   BindVertices();
   gl_.ActiveTexture(GL_TEXTURE0);
   modeState_ = {};  // other passes change these
   int page = -1;
-  bool first = true;
-  Mode mode = Mode::Plain;
-  for (int r = 0; r < areas_.count(); ++r) {
-    const PixelRect area = areas_.rect(r);
-    if (!areas_.whole()) {
-      Scissor(area);
-      gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const Batch& b : batches_) {
+    UseMode(b.mode);
+    if (b.page != page) {
+      gl_.BindTexture(GL_TEXTURE_2D, atlas_.page(b.page));
+      page = b.page;
     }
-    for (const Batch& b : batches_) {
-      if (!areas_.whole() && !b.bounds.Overlaps(area)) {
-        continue;
-      }
-      if (first || b.mode != mode) {
-        UseMode(b.mode);
-        mode = b.mode;
-        first = false;
-      }
-      if (b.page != page) {
-        gl_.BindTexture(GL_TEXTURE_2D, atlas_.page(b.page));
-        page = b.page;
-      }
-      gl_.DrawArrays(GL_TRIANGLES, b.first, b.count);
-      ++drawCalls_;
-    }
+    gl_.DrawArrays(GL_TRIANGLES, b.first, b.count);
+    ++drawCalls_;
   }
   UnbindVertices();
-  gl_.Disable(GL_SCISSOR_TEST);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -4,8 +4,9 @@
 // then shown letterboxed in the window. Pictures come from a few atlas pages, and triangles
 // are batched into one draw call per run of equal state (depth test, opaque pass, page).
 // The view framebuffer keeps the last frame: only the rectangles the recorder reports damaged
-// (joined where that saves draw calls, see GlDrawAreas.h) are cleared and drawn again
-// (scissored), with the triangles that reach into them.
+// are cleared and drawn again, with the pieces of the triangles inside them (cut on the CPU,
+// see TriangleClip.h), so that a frame drawn in part costs as many draw calls as one drawn
+// whole.
 //
 // Knows nothing of the window: the caller makes a context current and hands over its GL
 // functions. A frame equal to the one before is not drawn again.
@@ -18,9 +19,9 @@
 #include "platform/render/FrameRecorder.h"
 #include "platform/render/PreparedTexture.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TriangleClip.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlAtlas.h"
-#include "platform/render/gl/GlDrawAreas.h"
 #include "platform/render/gl/GlProgram.h"
 
 namespace engine {
@@ -121,7 +122,6 @@ class GlRenderer : public Renderer {
     int count = 0;
     int page = 0;
     Mode mode = Mode::Plain;
-    PixelRect bounds;  // of its triangles, when only part of the view is drawn
   };
 
   // The state UseMode set last (-1 or 0: not known).
@@ -143,11 +143,12 @@ class GlRenderer : public Renderer {
   // Turns a capability on (1) or off (0), unless `state` says it already is.
   void SetCapability(GLenum capability, int on, int& state);
   void UseMode(Mode mode);
+  // The triangle, or with `clipTo` its pieces inside the damaged rectangles.
   void AddTriangle(const DrawList::Command& cmd, const Paint& paint, Mode mode,
-                   const PixelRect& bounds);
+                   const Damage* clipTo);
   void Submit(std::uint32_t clear);
   void Scissor(const PixelRect& r);
-  void ReadDamaged(const GlDrawAreas& areas, std::vector<std::uint32_t>& out);
+  void ReadDamaged(const Damage& damage, std::vector<std::uint32_t>& out);
   // The part of the window showing view rectangle `r`, with the blit filter's reach.
   [[nodiscard]] PixelRect WindowPart(const PixelRect& r, const Letterbox& fit) const;
   // The lowest window row (GL's) of `cover`, over which the view shrunk for the bars is
@@ -164,7 +165,6 @@ class GlRenderer : public Renderer {
   int viewHeight_;
   GLenum depthFormat_ = 0;
   FrameRecorder recorder_;
-  GlDrawAreas areas_;  // where the frame is drawn
   GlAtlas atlas_;
   SceneProgram plain_;
   SceneProgram cutout_;
@@ -190,6 +190,7 @@ class GlRenderer : public Renderer {
   float depthOffset_ = 0.0F;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
+  ClippedPolygon clipped_;
   ModeState modeState_;
   float cutoutOpaqueOnly_ = -1.0F;  // the cut-out program's u_opaqueOnly as set
   std::vector<std::uint32_t> rows_;
@@ -198,7 +199,7 @@ class GlRenderer : public Renderer {
   bool comparesPixels_ = false;
   std::vector<std::uint32_t> before_;  // the damaged part read back, before and after drawing
   std::vector<std::uint32_t> after_;
-  GlDrawAreas readAreas_;  // where after_ was read, when readBack_
+  Damage readRects_;       // where after_ was read, when readBack_
   bool readBack_ = false;  // the last Draw that drew read its damaged part back
   bool begun_ = false;
   bool ready_ = false;
