@@ -3,9 +3,12 @@
 // frame on a canvas of the same size) and the game in level 1, in idle play, with a tile
 // selected and while pairs burst, in a phone context at device scale 3 and 1, with the CPU
 // slowed (Emulation.setCPUThrottlingRate); then the software page (?renderer=software) while
-// pairs burst. A measurement, not a test: it prints one JSON line per case.
+// pairs burst. A measurement, not a test: it prints one JSON line per case and round. This
+// machine's own rate moves by a third from one minute to the next with what else runs on it, so
+// with more than one round each case alternates reference and game that many times and ends
+// with a line of the medians.
 //
-//   node tests/web/measure-redraw.js [build/web/tessit.html] [seconds]
+//   node tests/web/measure-redraw.js [build/web/tessit.html] [seconds] [rounds]
 'use strict';
 const path = require('node:path');
 const { launch, started, dumpOf, waitFor, touchView, touchButtonUntil, sleep } = require('./lib');
@@ -14,6 +17,23 @@ const { findPair } = require('./pathfinder');
 const game = 'file://' + path.resolve(process.argv[2] || 'build/web/tessit.html');
 const reference = 'file://' + path.resolve(__dirname, 'reference.html');
 const seconds = Number(process.argv[3] || 4);
+const rounds = Math.max(1, Number(process.argv[4] || 1));
+
+function median(values) {
+  const v = values.filter((x) => Number.isFinite(x)).sort((a, b) => a - b);
+  if (v.length === 0) return null;
+  const m = v.length >> 1;
+  return v.length % 2 ? v[m] : Math.round(((v[m - 1] + v[m]) / 2) * 100) / 100;
+}
+
+// The medians of the rounds' lines, field by field.
+function medians(lines) {
+  const out = { rounds: lines.length, median: true };
+  for (const key of Object.keys(lines[0])) {
+    out[key] = typeof lines[0][key] === 'number' ? median(lines.map((l) => l[key])) : lines[0][key];
+  }
+  return out;
+}
 
 // Frames a second over `seconds`, from a frame counter of the page; `during` runs meanwhile.
 async function rate(page, frames, during) {
@@ -110,16 +130,28 @@ async function measureReference(browser, scale, throttle) {
     { scale: 1, throttle: 4 },
   ];
   for (const { scale, throttle } of runs) {
-    const ref = await measureReference(browser, scale, throttle);
-    const g = await measureGame(browser, game, scale, throttle, ['idle', 'selected', 'bursts']);
-    const ratio = (v) => Math.round((v / ref) * 100) / 100;
-    console.log(JSON.stringify({ page: 'webgl', scale, throttle, reference: ref, ...g,
-      burstsToReference: ratio(g.bursts), selectedToReference: ratio(g.selected) }));
+    const lines = [];
+    for (let round = 0; round < rounds; ++round) {
+      const ref = await measureReference(browser, scale, throttle);
+      const g = await measureGame(browser, game, scale, throttle, ['idle', 'selected', 'bursts']);
+      const ratio = (v) => Math.round((v / ref) * 100) / 100;
+      const line = { page: 'webgl', scale, throttle, reference: ref, ...g,
+        burstsToReference: ratio(g.bursts), selectedToReference: ratio(g.selected) };
+      console.log(JSON.stringify(line));
+      lines.push(line);
+    }
+    if (rounds > 1) console.log(JSON.stringify(medians(lines)));
   }
   for (const throttle of [4, 6]) {
-    const g = await measureGame(browser, game + '?renderer=software', 3, throttle,
-      ['idle', 'bursts']);
-    console.log(JSON.stringify({ page: 'software', scale: 3, throttle, ...g }));
+    const lines = [];
+    for (let round = 0; round < rounds; ++round) {
+      const g = await measureGame(browser, game + '?renderer=software', 3, throttle,
+        ['idle', 'bursts']);
+      const line = { page: 'software', scale: 3, throttle, ...g };
+      console.log(JSON.stringify(line));
+      lines.push(line);
+    }
+    if (rounds > 1) console.log(JSON.stringify(medians(lines)));
   }
   await browser.close();
 })().catch((e) => { console.error(e); process.exit(1); });
