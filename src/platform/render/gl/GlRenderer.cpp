@@ -734,15 +734,23 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   }
   gl_.Viewport(fit.x, fit.bottom(), fit.width, fit.height);
   if (inPart) {
-    // Each window pixel comes out as the whole view's copy makes it: only fewer are made.
-    gl_.Enable(GL_SCISSOR_TEST);
+    // Each window pixel comes out as the whole view's copy makes it, however many are made:
+    // copies close together are made as one.
+    PixelRect parts[Damage::kMaxRects];
+    int count = 0;
     for (int i = 0; i < shown.count(); ++i) {
       const PixelRect w = WindowPart(shown.rect(i), fit);
       if (!w.empty()) {
-        presentedPixels_ += w.area();
-        gl_.Scissor(w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0);
-        gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        parts[count++] = w;
       }
+    }
+    count = JoinClose(parts, count);
+    gl_.Enable(GL_SCISSOR_TEST);
+    for (int i = 0; i < count; ++i) {
+      const PixelRect& w = parts[i];
+      presentedPixels_ += w.area();
+      gl_.Scissor(w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0);
+      gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
     gl_.Disable(GL_SCISSOR_TEST);
   } else {
@@ -750,6 +758,31 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
     gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   }
   gl_.DisableVertexAttribArray(0);
+}
+
+int GlRenderer::JoinClose(PixelRect* rects, int count) {
+  for (;;) {
+    int a = -1;
+    int b = -1;
+    std::int64_t cheapest = kJoinPixels + 1;
+    for (int i = 0; i < count; ++i) {
+      for (int j = i + 1; j < count; ++j) {
+        // Overlapping rectangles cost less joined than apart.
+        const std::int64_t more =
+            rects[i].Union(rects[j]).area() - rects[i].area() - rects[j].area();
+        if (more < cheapest) {
+          cheapest = more;
+          a = i;
+          b = j;
+        }
+      }
+    }
+    if (a < 0) {
+      return count;
+    }
+    rects[a] = rects[a].Union(rects[b]);
+    rects[b] = rects[--count];
+  }
 }
 
 PixelRect GlRenderer::WindowPart(const PixelRect& r, const Letterbox& fit) const {

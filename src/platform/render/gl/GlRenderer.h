@@ -149,6 +149,11 @@ class GlRenderer : public Renderer {
   void Submit(std::uint32_t clear);
   void Scissor(const PixelRect& r);
   void ReadDamaged(const Damage& damage, std::vector<std::uint32_t>& out);
+  // Joins two of the rectangles wherever one copy of the view costs less than two: a draw
+  // call costs a GPU that draws on the CPU about what copying this many pixels does.
+  static constexpr std::int64_t kJoinPixels = 128 * 128;
+  // The rectangles joined (in place) while that copies at most kJoinPixels more; their count.
+  static int JoinClose(PixelRect* rects, int count);
   // The part of the window showing view rectangle `r`, with the blit filter's reach.
   [[nodiscard]] PixelRect WindowPart(const PixelRect& r, const Letterbox& fit) const;
   // The lowest window row (GL's) of `cover`, over which the view shrunk for the bars is
