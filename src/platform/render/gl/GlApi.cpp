@@ -1,5 +1,7 @@
 #include "platform/render/gl/GlApi.h"
 
+#include <cstring>
+
 namespace engine {
 
 bool GlApi::Load(Loader loader, std::string* error) {
@@ -20,7 +22,22 @@ bool GlApi::Load(Loader loader, std::string* error) {
   }
   TESSIT_GL_FUNCTIONS(TESSIT_GL_LOAD)
 #undef TESSIT_GL_LOAD
+#define TESSIT_GL_LOAD_OPTIONAL(name) \
+  name = reinterpret_cast<decltype(&gl##name)>(loader("gl" #name));
+  TESSIT_GL_OPTIONAL_FUNCTIONS(TESSIT_GL_LOAD_OPTIONAL)
+#undef TESSIT_GL_LOAD_OPTIONAL
   return ok;
+}
+
+bool GlApi::hasVertexArrays() const {
+  if (GenVertexArrays == nullptr || BindVertexArray == nullptr || DeleteVertexArrays == nullptr ||
+      GetString == nullptr) {
+    return false;
+  }
+  // "OpenGL ES 3.0 ...", also as a browser reports WebGL 2.
+  const auto* version = reinterpret_cast<const char*>(GetString(GL_VERSION));
+  return version != nullptr && std::strncmp(version, "OpenGL ES ", 10) == 0 && version[10] >= '3' &&
+         version[10] <= '9';
 }
 
 #ifdef __EMSCRIPTEN__
@@ -28,6 +45,7 @@ GlApi GlApi::Direct() {
   GlApi api;
 #define TESSIT_GL_DIRECT(name) api.name = &gl##name;
   TESSIT_GL_FUNCTIONS(TESSIT_GL_DIRECT)
+  TESSIT_GL_OPTIONAL_FUNCTIONS(TESSIT_GL_DIRECT)
 #undef TESSIT_GL_DIRECT
   return api;
 }

@@ -3,6 +3,7 @@
 // (the window's GetProcAddress), so that nothing links a GL library on the desktop. A browser
 // build fills the table with the GL library's own functions (WebGL 1 underneath).
 #include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 
 #include <string>
 
@@ -22,17 +23,25 @@ namespace engine {
   X(GetUniformLocation) X(LinkProgram) X(PixelStorei) X(ReadPixels) X(RenderbufferStorage) \
   X(Scissor) X(ShaderSource) X(TexImage2D) X(TexParameteri) X(TexSubImage2D) X(Uniform1f) \
   X(Uniform1i) X(Uniform2f) X(UseProgram) X(VertexAttribPointer) X(Viewport)
+// ES 3.0's vertex array objects: taken where the GL has them (see hasVertexArrays), the
+// attributes set up once instead of every frame.
+#define TESSIT_GL_OPTIONAL_FUNCTIONS(X) X(BindVertexArray) X(DeleteVertexArrays) X(GenVertexArrays)
 // clang-format on
 
 struct GlApi {
 #define TESSIT_GL_MEMBER(name) decltype(&gl##name) name = nullptr;
   TESSIT_GL_FUNCTIONS(TESSIT_GL_MEMBER)
+  TESSIT_GL_OPTIONAL_FUNCTIONS(TESSIT_GL_MEMBER)
 #undef TESSIT_GL_MEMBER
 
   // Address of a function by its GL name ("glClear"), nullptr when there is none.
   using Loader = void* (*)(const char* name);
-  // Fills every entry; false (naming the first missing function) when one is missing.
+  // Fills every entry; false (naming the first missing function) when one is missing. The
+  // optional ones stay empty where the loader has none.
   bool Load(Loader loader, std::string* error);
+  // Whether the context in use has vertex array objects: ES 3 (WebGL 2), with the functions
+  // loaded. A loader may hand out functions an ES 2 context must not be given.
+  [[nodiscard]] bool hasVertexArrays() const;
   // A new texture of w x h RGBA pixels, contents undefined, filtered linearly and clamped at
   // its edges; left bound.
   [[nodiscard]] GLuint NewTexture(int w, int h) const;

@@ -197,6 +197,9 @@ GlRenderer::~GlRenderer() {
   if (viewTexture_ != 0) {
     gl_.DeleteTextures(1, &viewTexture_);
   }
+  if (vertexArray_ != 0) {
+    gl_.DeleteVertexArrays(1, &vertexArray_);
+  }
   const GLuint buffers[2] = {vertexBuffer_, quadBuffer_};
   if (vertexBuffer_ != 0) {
     gl_.DeleteBuffers(2, buffers);
@@ -312,6 +315,14 @@ bool GlRenderer::Init(std::string* error) {
   const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
   gl_.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
   gl_.BufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  if (gl_.hasVertexArrays()) {
+    // The scene's attributes, set once: a frame binds them with one call.
+    gl_.GenVertexArrays(1, &vertexArray_);
+    gl_.BindVertexArray(vertexArray_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    PointAttributes();
+    gl_.BindVertexArray(0);
+  }
   gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
   ready_ = gl_.GetError() == GL_NO_ERROR;
   if (!ready_ && error != nullptr) {
@@ -588,9 +599,18 @@ void GlRenderer::Submit(std::uint32_t clear) {
 }
 
 void GlRenderer::BindVertices() {
+  if (vertexArray_ != 0) {
+    gl_.BindVertexArray(vertexArray_);
+  }
   gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
+  if (vertexArray_ == 0) {
+    PointAttributes();
+  }
+}
+
+void GlRenderer::PointAttributes() {
   constexpr auto kStride = static_cast<GLsizei>(sizeof(Vertex));
   gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(Vertex, x)));
   gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(Vertex, s)));
@@ -609,8 +629,12 @@ void GlRenderer::BindVertices() {
 }
 
 void GlRenderer::UnbindVertices() {
-  for (GLuint i = 0; i < kAttributes; ++i) {
-    gl_.DisableVertexAttribArray(i);
+  if (vertexArray_ != 0) {
+    gl_.BindVertexArray(0);
+  } else {
+    for (GLuint i = 0; i < kAttributes; ++i) {
+      gl_.DisableVertexAttribArray(i);
+    }
   }
   gl_.Disable(GL_DEPTH_TEST);
 }

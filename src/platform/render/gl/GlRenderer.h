@@ -137,8 +137,11 @@ class GlRenderer : public Renderer {
   static constexpr int kWarmPages = 2;
 
   bool Build();
+  // The frame's vertices uploaded and the scene's attributes bound to them; and undone.
   void BindVertices();
   void UnbindVertices();
+  // The scene's attributes from the vertex buffer bound, every one enabled.
+  void PointAttributes();
   void BindViewQuad();
   // Turns a capability on (1) or off (0), unless `state` says it already is.
   void SetCapability(GLenum capability, int on, int& state);
@@ -189,6 +192,7 @@ class GlRenderer : public Renderer {
   std::int64_t presentedPixels_ = 0;
   std::int64_t barPixels_ = 0;
   GLuint vertexBuffer_ = 0;
+  GLuint vertexArray_ = 0;  // the scene's attributes, where the GL keeps them in one object
   GLuint quadBuffer_ = 0;
   PreparedTexture white_;
   float depthScale_ = 1.0F;
