@@ -35,20 +35,27 @@ class Transform {
   void SetParent(Transform* newParent, bool worldPositionStays = true);
 
   [[nodiscard]] Point3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Point3 p) { localPosition_ = p; }
+  void setLocalPosition(Point3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   [[nodiscard]] Quat localRotation() const { return localRotation_; }
   void setLocalRotation(const Quat& q);
   // The angles last set (degrees, about z, then x, then y); kept as given, no wrap at 360.
   [[nodiscard]] Point3 localEulerAngles() const { return localEuler_; }
   void setLocalEulerAngles(Point3 degrees);
   [[nodiscard]] Point3 localScale() const { return localScale_; }
-  void setLocalScale(Point3 s) { localScale_ = s; }
+  void setLocalScale(Point3 s) {
+    localScale_ = s;
+    Moved();
+  }
 
   [[nodiscard]] Point3 position() const;
   void setPosition(Point3 world);
   [[nodiscard]] Quat rotation() const;
   void setRotation(const Quat& world);
   [[nodiscard]] Point3 lossyScale() const;
+  // Kept from the last call until this transform or one above it changes.
   [[nodiscard]] Matrix4 localToWorld() const;
   [[nodiscard]] Matrix4 worldToLocal() const { return localToWorld().InverseAffine(); }
   // Moves along world axes.
@@ -72,6 +79,15 @@ class Transform {
 
  private:
   friend class Scene;
+  // The world matrix of this transform and every one below it is to be made again. A kept
+  // matrix implies kept ones all the way up, so the walk stops at one already dropped.
+  void Moved() {
+    if (worldKept_) {
+      DropWorld();
+    }
+  }
+  void DropWorld();
+
   SceneObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -80,6 +96,8 @@ class Transform {
   Point3 localEuler_{};
   Point3 localScale_{1.0F, 1.0F, 1.0F};
   std::optional<UiRect> rect_;
+  mutable Matrix4 world_;
+  mutable bool worldKept_ = false;
 };
 
 }  // namespace engine
