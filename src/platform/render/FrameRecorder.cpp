@@ -40,6 +40,7 @@ FrameRecorder::FrameRecorder(Resources& resources, int width, int height)
     : width_(width), height_(height), text_(resources.FontPath()) {
   items_.reserve(256);
   keys_.reserve(256);
+  imageHints_.reserve(64);
   verts_.reserve(256);
   order_.reserve(256);
 }
@@ -52,6 +53,7 @@ bool FrameRecorder::Record(Scene& scene) {
   slotCount_ = 0;
   commandCount_ = 0;
   ui_.Begin(clear);
+  images_ = 0;
   const bool withCamera = CameraUsable(cam);
   if (withCamera) {
     RecordMeshes(scene, *cam);
@@ -232,8 +234,16 @@ void FrameRecorder::ReverseDepthRuns() {
 
 void FrameRecorder::AssignMemoSlots(const std::vector<MeshRenderer*>& renderers) {
   ++recordings_;
-  slotAt_.assign(renderers.size(), -1);
+  // Most renderers stand where they stood in the last frame's list: their slot is found
+  // there, without a lookup.
+  slotAt_.resize(renderers.size(), -1);
   for (std::size_t i = 0; i < renderers.size(); ++i) {
+    const int was = slotAt_[i];
+    if (was >= 0 && slotOwner_[static_cast<std::size_t>(was)] == renderers[i]) {
+      slotSeen_[static_cast<std::size_t>(was)] = recordings_;
+      continue;
+    }
+    slotAt_[i] = -1;
     if (const auto it = slotOf_.find(renderers[i]); it != slotOf_.end()) {
       slotAt_[i] = it->second;
       slotSeen_[static_cast<std::size_t>(it->second)] = recordings_;
@@ -438,7 +448,10 @@ void FrameRecorder::RecordImage(const Image& image, const UiPlacement& place,
   if (pixel::Alpha(paint.tint) == 0U) {
     return;
   }
-  paint.texture = textures_.Get(image.sprite);
+  if (static_cast<std::size_t>(images_) == imageHints_.size()) {
+    imageHints_.emplace_back();  // only while more images show than ever before
+  }
+  paint.texture = textures_.Get(image.sprite, imageHints_[static_cast<std::size_t>(images_++)]);
   Point2 lo{place.x0, place.y0};
   Point2 hi{place.x1, place.y1};
   if (paint.texture != nullptr && image.preserveAspect) {

@@ -165,8 +165,10 @@ class FrameRecorder {
   std::vector<ItemKey> keys_;
   std::vector<RasterVertex> verts_;
   std::vector<TriangleDepth> order_;
-  std::vector<MeshMemo> memos_;            // two a memo slot
-  std::vector<TextureCache::Hint> hints_;  // by memo slot: where its material's texture was
+  std::vector<MeshMemo> memos_;                 // two a memo slot
+  std::vector<TextureCache::Hint> hints_;       // by memo slot: where its material's texture was
+  std::vector<TextureCache::Hint> imageHints_;  // by image in the frame's interface
+  int images_ = 0;
   // A renderer keeps its slot while others come and go before it in the list, so its pieces
   // still compare with their last frame.
   std::unordered_map<const MeshRenderer*, int> slotOf_;
