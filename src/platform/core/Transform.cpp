@@ -8,6 +8,10 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t worldsMade = 0;  // world matrices made by every transform so far
+}  // namespace
+
 Transform* Transform::GetChild(int i) const {
   if (i < 0 || i >= childCount()) {
     return nullptr;
@@ -49,6 +53,7 @@ Matrix4 Transform::localToWorld() const {
     const Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
     world_ = parent_ != nullptr ? parent_->localToWorld() * local : local;
     worldKept_ = true;
+    worldStamp_ = ++worldsMade;
   }
   return world_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale under a parent, plus the
 // anchored rectangle of interface elements.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -57,6 +58,14 @@ class Transform {
   [[nodiscard]] Point3 lossyScale() const;
   // Kept from the last call until this transform or one above it changes.
   [[nodiscard]] Matrix4 localToWorld() const;
+  // A number no other world matrix made had: a new one each time localToWorld() is made
+  // again, so an unchanged number means an unchanged matrix.
+  [[nodiscard]] std::uint64_t worldStamp() const {
+    if (!worldKept_) {
+      (void)localToWorld();
+    }
+    return worldStamp_;
+  }
   [[nodiscard]] Matrix4 worldToLocal() const { return localToWorld().InverseAffine(); }
   // Moves along world axes.
   void Translate(Point3 worldDelta) { setPosition(position() + worldDelta); }
@@ -98,6 +107,7 @@ class Transform {
   std::optional<UiRect> rect_;
   mutable Matrix4 world_;
   mutable bool worldKept_ = false;
+  mutable std::uint64_t worldStamp_ = 0;
 };
 
 }  // namespace engine

@@ -61,6 +61,7 @@ void Damage::Reset(int width, int height) {
   height_ = height;
   whole_ = false;
   count_ = 0;
+  stale_ = ~0U;
 }
 
 void Damage::All() { whole_ = true; }
@@ -77,9 +78,11 @@ void Damage::Add(const PixelRect& r) {
   for (int i = 0; i < count_; ++i) {
     if (JoinCost(rects_[i], clipped) <= kJoinSlack) {
       rects_[i] = rects_[i].Union(clipped);
+      Changed(i);
       return;
     }
   }
+  Changed(count_);
   rects_[count_++] = clipped;
   if (count_ > kMaxRects) {
     JoinCheapest();
@@ -87,12 +90,26 @@ void Damage::Add(const PixelRect& r) {
 }
 
 void Damage::JoinCheapest() {
+  // Only the costs of rectangles changed since the last time are worked out again.
+  for (int i = 0; i < count_; ++i) {
+    if ((stale_ & (1U << static_cast<unsigned>(i))) == 0U) {
+      continue;
+    }
+    for (int j = 0; j < count_; ++j) {
+      if (j != i) {
+        const int lo = std::min(i, j);
+        const int hi = std::max(i, j);
+        joinCost_[lo][hi] = JoinCost(rects_[lo], rects_[hi]);
+      }
+    }
+  }
+  stale_ = 0U;
   int best = 0;
   int other = 1;
   std::int64_t cost = std::numeric_limits<std::int64_t>::max();
   for (int i = 0; i < count_; ++i) {
     for (int j = i + 1; j < count_; ++j) {
-      const std::int64_t c = JoinCost(rects_[i], rects_[j]);
+      const std::int64_t c = joinCost_[i][j];
       if (c < cost) {
         cost = c;
         best = i;
@@ -106,6 +123,8 @@ void Damage::JoinCheapest() {
 void Damage::Join(int a, int b) {
   rects_[a] = rects_[a].Union(rects_[b]);
   rects_[b] = rects_[--count_];
+  Changed(a);
+  Changed(b);
 }
 
 void Damage::Cut(int a, int b) {
@@ -119,8 +138,10 @@ void Damage::Cut(int a, int b) {
                               {r.x0, y0, std::max(r.x0, keep.x0), y1},
                               {std::min(r.x1, keep.x1), y0, r.x1, y1}};
   rects_[b] = rects_[--count_];
+  Changed(b);
   for (const PixelRect& part : parts) {
     if (!part.empty()) {
+      Changed(count_);
       rects_[count_++] = part;
     }
   }

@@ -57,6 +57,8 @@ class Damage {
  private:
   void Join(int a, int b);
   void JoinCheapest();
+  // Rectangle `i` changed: its join costs are to be worked out again.
+  void Changed(int i) { stale_ |= 1U << static_cast<unsigned>(i); }
   // Replaces rectangle `b` by its parts outside rectangle `a` (up to four).
   void Cut(int a, int b);
 
@@ -65,6 +67,10 @@ class Damage {
   bool whole_ = true;
   int count_ = 0;
   PixelRect rects_[kMaxRects + 3];  // room for a cut into four before joining again
+  // What joining rectangles i < j costs, kept while neither changes (bit i of stale_ set:
+  // rectangle i changed since).
+  std::int64_t joinCost_[kMaxRects + 3][kMaxRects + 3] = {};
+  std::uint32_t stale_ = ~0U;
 };
 
 }  // namespace engine

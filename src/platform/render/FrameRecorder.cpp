@@ -141,6 +141,10 @@ void FrameRecorder::Build(std::uint32_t clear, bool withCamera, bool keep) {
 void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
   const Matrix4 worldToCanvas =
       camera.WorldToCanvasMatrix(static_cast<float>(width_), static_cast<float>(height_));
+  if (std::memcmp(worldToCanvas.m, worldToCanvas_.m, sizeof worldToCanvas.m) != 0) {
+    worldToCanvas_ = worldToCanvas;
+    ++views_;
+  }
   items_.clear();
   keys_.clear();
   const auto& renderers = scene.meshRenderers;
@@ -149,6 +153,7 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
   if (memos_.size() < slotOwner_.size() * 2) {
     memos_.resize(slotOwner_.size() * 2);
     hints_.resize(slotOwner_.size());
+    placements_.resize(slotOwner_.size());
   }
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     const MeshRenderer* r = renderers[i];
@@ -164,10 +169,9 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
     item.order = r->sortingOrder;
     item.index = static_cast<int>(i);
     item.memoSlot = slotAt_[i];
-    // The object's world matrix once: its last column is the object's position.
-    const Matrix4 world = r->transform().localToWorld();
-    item.toCanvas = worldToCanvas * world;
-    item.depth = worldToCanvas.MultiplyPoint({world.m[12], world.m[13], world.m[14]}).z;
+    const Placement& placed = Place(*r, item.memoSlot);
+    item.toCanvas = &placed.toCanvas;
+    item.depth = placed.depth;
     Classify(*mat, item);
     keys_.push_back({item.order, item.depth, item.index, static_cast<int>(items_.size())});
     items_.push_back(item);
@@ -206,9 +210,24 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
     item.renderer = r;
     item.index = static_cast<int>(i);
     item.memoSlot = slotAt_[i];
-    item.toCanvas = worldToCanvas * r->transform().localToWorld();
+    item.toCanvas = &Place(*r, item.memoSlot).toCanvas;
     RecordMesh(item, Pass::Overlay);
   }
+}
+
+const FrameRecorder::Placement& FrameRecorder::Place(const MeshRenderer& renderer, int memoSlot) {
+  Placement& placed = placements_[static_cast<std::size_t>(memoSlot)];
+  const Transform& t = renderer.transform();
+  const std::uint64_t stamp = t.worldStamp();
+  if (placed.view != views_ || placed.worldStamp != stamp) {
+    // The object's world matrix once: its last column is the object's position.
+    const Matrix4 world = t.localToWorld();
+    placed.worldStamp = stamp;
+    placed.view = views_;
+    placed.toCanvas = worldToCanvas_ * world;
+    placed.depth = worldToCanvas_.MultiplyPoint({world.m[12], world.m[13], world.m[14]}).z;
+  }
+  return placed;
 }
 
 void FrameRecorder::ReverseDepthRuns() {
@@ -330,7 +349,7 @@ void FrameRecorder::RecordMesh(MeshItem& item, Pass pass) {
   if (pass == Pass::Overlay) {
     paint.depth = DepthTest::None;
   }
-  const Matrix4& m = item.toCanvas;
+  const Matrix4& m = *item.toCanvas;
   const std::size_t tris = mesh.triangles.size() / 3;
   // How this pass uses the per-triangle slots of a solid piece with see-through pixels.
   MeshMemo::Slots slots = MeshMemo::Slots::None;

@@ -74,9 +74,9 @@ class FrameRecorder {
   struct MeshItem {
     const MeshRenderer* renderer = nullptr;
     int order = 0;
-    float depth = 0.0F;    // of the object's position
-    Matrix4 toCanvas;      // object to canvas pixels and view depth
-    int index = 0;         // its place in the scene's list
+    float depth = 0.0F;                 // of the object's position
+    const Matrix4* toCanvas = nullptr;  // object to canvas pixels and view depth
+    int index = 0;                      // its place in the scene's list
     int memoSlot = 0;      // its memos': the renderer's own for as long as it is listed
     bool solid = false;    // has fully opaque pixels (drawn in the first pass)
     bool blended = false;  // has see-through pixels (drawn in the second pass)
@@ -128,6 +128,15 @@ class FrameRecorder {
   };
 
   void RecordMeshes(Scene& scene, const Camera& camera);
+  // Where a renderer's object stands in the view: made again only when the camera or the
+  // object's world matrix changed.
+  struct Placement {
+    std::uint64_t worldStamp = 0;
+    std::uint32_t view = 0;  // views_ when made
+    Matrix4 toCanvas;
+    float depth = 0.0F;  // of the object's position
+  };
+  const Placement& Place(const MeshRenderer& renderer, int memoSlot);
   // The blending order from the opaque one: within each sorting order, runs of equal depth
   // far to near, each run still in scene order.
   void ReverseDepthRuns();
@@ -169,6 +178,9 @@ class FrameRecorder {
   std::vector<TextureCache::Hint> hints_;       // by memo slot: where its material's texture was
   std::vector<TextureCache::Hint> imageHints_;  // by image in the frame's interface
   int images_ = 0;
+  std::vector<Placement> placements_;  // by memo slot
+  Matrix4 worldToCanvas_;
+  std::uint32_t views_ = 1;  // one more each time worldToCanvas_ changes
   // A renderer keeps its slot while others come and go before it in the list, so its pieces
   // still compare with their last frame.
   std::unordered_map<const MeshRenderer*, int> slotOf_;
