@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Render.h"
@@ -53,6 +56,78 @@ TEST(Transforms, TurningAboutTheOwnAxisComposesRotations) {
   obj.transform().RotateLocal({0, 1, 0}, 90.0F);
   // The own y axis points along world -z after the pitch; turning about it moves x.
   ExpectNear(obj.transform().rotation().Rotate({1, 0, 0}), {0.0F, 1.0F, 0.0F});
+}
+
+// A world matrix kept between calls follows every change above it: after each change, the
+// leaf's matrix is the product of every level's local one, made afresh.
+TEST(Transforms, AWorldMatrixFollowsEveryChangeAboveIt) {
+  engine::Runtime runtime{{}};
+  engine::Scene& scene = runtime.scene();
+  engine::Transform& root = scene.CreateObject("root").transform();
+  engine::Transform& mid = scene.CreateObject("mid", &root).transform();
+  engine::Transform& leaf = scene.CreateObject("leaf", &mid).transform();
+  leaf.setLocalPosition({1, 0, 0});
+  // Top down, as a parent's matrix times its child's local one.
+  const auto expected = [&] {
+    std::vector<const engine::Transform*> chain;
+    for (const engine::Transform* t = &leaf; t != nullptr; t = t->parent()) {
+      chain.insert(chain.begin(), t);
+    }
+    engine::Matrix4 m = engine::Matrix4::TRS({}, {}, {1, 1, 1});
+    for (const engine::Transform* t : chain) {
+      m = m * engine::Matrix4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    }
+    return m;
+  };
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"root moved",
+       [&] {
+         root.setLocalPosition({0, 2, 0});
+       }},
+      {"mid turned",
+       [&] {
+         mid.setLocalEulerAngles({0, 0, 90});
+       }},
+      {"root scaled",
+       [&] {
+         root.setLocalScale({2, 2, 2});
+       }},
+      {"mid turned about its axis",
+       [&] {
+         mid.RotateLocal({1, 0, 0}, 30.0F);
+       }},
+      {"root turned",
+       [&] {
+         root.setLocalRotation(engine::Quat::Euler({10, 20, 30}));
+       }},
+      {"leaf placed in the world",
+       [&] {
+         leaf.setPosition({3, 3, 3});
+       }},
+      {"mid moved under nothing", [&] { mid.SetParent(nullptr, false); }},
+      {"root moved, no longer above",
+       [&] {
+         root.setLocalPosition({5, 5, 5});
+       }},
+      {"mid back under root", [&] { mid.SetParent(&root, true); }},
+      {"root moved again",
+       [&] {
+         root.setLocalPosition({-1, 0, 4});
+       }},
+  };
+  for (const Change& change : changes) {
+    (void)leaf.localToWorld();
+    change.apply();
+    const engine::Matrix4 got = leaf.localToWorld();
+    const engine::Matrix4 want = expected();
+    for (int i = 0; i < 16; ++i) {
+      ASSERT_FLOAT_EQ(got.m[i], want.m[i]) << change.name << ", element " << i;
+    }
+  }
 }
 
 TEST(Activity, HierarchyActivityFollowsEveryAncestorAndEnableHooksFollowIt) {

@@ -5,6 +5,7 @@ namespace engine {
 Scene::Scene() {
   objects_.reserve(1024);
   ordered_.reserve(2048);
+  awaitingFirstFrame_.reserve(2048);
 }
 
 Scene::~Scene() {
@@ -41,6 +42,7 @@ void Scene::BuildHooks(SceneObject& obj) {
     }
     c->created_ = true;
     ordered_.push_back(c);
+    awaitingFirstFrame_.push_back(c);
     c->OnCreated();
     if (c->enabled_ && obj.activeInHierarchy_ && !c->enableNotified_) {
       c->enableNotified_ = true;
@@ -125,13 +127,19 @@ SceneObject* Scene::Find(std::string_view name) const {
 }
 
 void Scene::RunFirstFrames() {
-  for (std::size_t i = 0; i < ordered_.size(); ++i) {
-    Component* c = ordered_[i];
-    if (!c->firstFrameDone_ && c->isActiveAndEnabled()) {
+  // Only components still waiting are looked at; those made by a first frame wait at the end
+  // and get theirs in this pass too.
+  std::size_t waiting = 0;
+  for (std::size_t i = 0; i < awaitingFirstFrame_.size(); ++i) {
+    Component* c = awaitingFirstFrame_[i];
+    if (c->isActiveAndEnabled()) {
       c->firstFrameDone_ = true;
       c->OnFirstFrame();
+    } else {
+      awaitingFirstFrame_[waiting++] = c;
     }
   }
+  awaitingFirstFrame_.resize(waiting);
 }
 
 void Scene::RunFrameSteps() {

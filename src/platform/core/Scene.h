@@ -73,7 +73,8 @@ class Scene {
   Scheduler scheduler_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Transform*> roots_;
-  std::vector<Component*> ordered_;  // creation order
+  std::vector<Component*> ordered_;             // creation order
+  std::vector<Component*> awaitingFirstFrame_;  // in creation order too
   std::vector<std::pair<std::string, SceneObject*>> tapNames_;
   Camera* mainCamera_ = nullptr;
 };

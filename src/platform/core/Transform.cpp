@@ -8,6 +8,10 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t worldsMade = 0;  // world matrices made by every transform so far
+}  // namespace
+
 Transform* Transform::GetChild(int i) const {
   if (i < 0 || i >= childCount()) {
     return nullptr;
@@ -28,16 +32,30 @@ const UiRect& Transform::rect() const {
 void Transform::setLocalRotation(const Quat& q) {
   localRotation_ = q;
   localEuler_ = q.ToEuler();
+  Moved();
 }
 
 void Transform::setLocalEulerAngles(Point3 degrees) {
   localEuler_ = degrees;
   localRotation_ = Quat::Euler(degrees);
+  Moved();
+}
+
+void Transform::DropWorld() {
+  worldKept_ = false;
+  for (Transform* child : children_) {
+    child->Moved();
+  }
 }
 
 Matrix4 Transform::localToWorld() const {
-  const Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ != nullptr ? parent_->localToWorld() * local : local;
+  if (!worldKept_) {
+    const Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ != nullptr ? parent_->localToWorld() * local : local;
+    worldKept_ = true;
+    worldStamp_ = ++worldsMade;
+  }
+  return world_;
 }
 
 Point3 Transform::position() const {
@@ -46,7 +64,7 @@ Point3 Transform::position() const {
 }
 
 void Transform::setPosition(Point3 world) {
-  localPosition_ = parent_ != nullptr ? parent_->worldToLocal().MultiplyPoint(world) : world;
+  setLocalPosition(parent_ != nullptr ? parent_->worldToLocal().MultiplyPoint(world) : world);
 }
 
 Quat Transform::rotation() const {
@@ -75,16 +93,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = newParent;
   (parent_ != nullptr ? parent_->children_ : scene.roots_).push_back(this);
+  Moved();
   if (worldPositionStays) {
     setPosition(worldPos);
     setRotation(worldRot);
     if (parent_ != nullptr) {
       const Point3 ps = parent_->lossyScale();
-      localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+      setLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                      ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                     ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+                     ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
     } else {
-      localScale_ = worldScale;
+      setLocalScale(worldScale);
     }
   }
   const bool parentActive = parent_ == nullptr || parent_->gameObject().activeInHierarchy();

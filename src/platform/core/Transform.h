@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale under a parent, plus the
 // anchored rectangle of interface elements.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -35,21 +36,36 @@ class Transform {
   void SetParent(Transform* newParent, bool worldPositionStays = true);
 
   [[nodiscard]] Point3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Point3 p) { localPosition_ = p; }
+  void setLocalPosition(Point3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   [[nodiscard]] Quat localRotation() const { return localRotation_; }
   void setLocalRotation(const Quat& q);
   // The angles last set (degrees, about z, then x, then y); kept as given, no wrap at 360.
   [[nodiscard]] Point3 localEulerAngles() const { return localEuler_; }
   void setLocalEulerAngles(Point3 degrees);
   [[nodiscard]] Point3 localScale() const { return localScale_; }
-  void setLocalScale(Point3 s) { localScale_ = s; }
+  void setLocalScale(Point3 s) {
+    localScale_ = s;
+    Moved();
+  }
 
   [[nodiscard]] Point3 position() const;
   void setPosition(Point3 world);
   [[nodiscard]] Quat rotation() const;
   void setRotation(const Quat& world);
   [[nodiscard]] Point3 lossyScale() const;
+  // Kept from the last call until this transform or one above it changes.
   [[nodiscard]] Matrix4 localToWorld() const;
+  // A number no other world matrix made had: a new one each time localToWorld() is made
+  // again, so an unchanged number means an unchanged matrix.
+  [[nodiscard]] std::uint64_t worldStamp() const {
+    if (!worldKept_) {
+      (void)localToWorld();
+    }
+    return worldStamp_;
+  }
   [[nodiscard]] Matrix4 worldToLocal() const { return localToWorld().InverseAffine(); }
   // Moves along world axes.
   void Translate(Point3 worldDelta) { setPosition(position() + worldDelta); }
@@ -72,6 +88,15 @@ class Transform {
 
  private:
   friend class Scene;
+  // The world matrix of this transform and every one below it is to be made again. A kept
+  // matrix implies kept ones all the way up, so the walk stops at one already dropped.
+  void Moved() {
+    if (worldKept_) {
+      DropWorld();
+    }
+  }
+  void DropWorld();
+
   SceneObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -80,6 +105,9 @@ class Transform {
   Point3 localEuler_{};
   Point3 localScale_{1.0F, 1.0F, 1.0F};
   std::optional<UiRect> rect_;
+  mutable Matrix4 world_;
+  mutable bool worldKept_ = false;
+  mutable std::uint64_t worldStamp_ = 0;
 };
 
 }  // namespace engine

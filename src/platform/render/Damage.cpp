@@ -16,10 +16,6 @@ constexpr std::int64_t kJoinSlack = 64 * 64;
 // Damage over more than this share of the view draws the whole view.
 constexpr double kWholeShare = 0.5;
 
-std::int64_t JoinCost(const PixelRect& a, const PixelRect& b) {
-  return a.Union(b).area() - a.area() - b.area();
-}
-
 }  // namespace
 
 PixelRect PixelRect::Union(const PixelRect& o) const {
@@ -61,6 +57,7 @@ void Damage::Reset(int width, int height) {
   height_ = height;
   whole_ = false;
   count_ = 0;
+  stale_ = ~0U;
 }
 
 void Damage::All() { whole_ = true; }
@@ -74,25 +71,40 @@ void Damage::Add(const PixelRect& r) {
   if (clipped.empty()) {
     return;
   }
+  const std::int64_t area = clipped.area();
   for (int i = 0; i < count_; ++i) {
-    if (JoinCost(rects_[i], clipped) <= kJoinSlack) {
-      rects_[i] = rects_[i].Union(clipped);
+    if (JoinCost(i, clipped, area) <= kJoinSlack) {
+      Set(i, rects_[i].Union(clipped));
       return;
     }
   }
-  rects_[count_++] = clipped;
+  Set(count_++, clipped);
   if (count_ > kMaxRects) {
     JoinCheapest();
   }
 }
 
 void Damage::JoinCheapest() {
+  // Only the costs of rectangles changed since the last time are worked out again.
+  for (int i = 0; i < count_; ++i) {
+    if ((stale_ & (1U << static_cast<unsigned>(i))) == 0U) {
+      continue;
+    }
+    for (int j = 0; j < count_; ++j) {
+      if (j != i) {
+        const int lo = std::min(i, j);
+        const int hi = std::max(i, j);
+        joinCost_[lo][hi] = JoinCost(lo, rects_[hi], areas_[hi]);
+      }
+    }
+  }
+  stale_ = 0U;
   int best = 0;
   int other = 1;
   std::int64_t cost = std::numeric_limits<std::int64_t>::max();
   for (int i = 0; i < count_; ++i) {
     for (int j = i + 1; j < count_; ++j) {
-      const std::int64_t c = JoinCost(rects_[i], rects_[j]);
+      const std::int64_t c = joinCost_[i][j];
       if (c < cost) {
         cost = c;
         best = i;
@@ -103,9 +115,18 @@ void Damage::JoinCheapest() {
   Join(best, other);
 }
 
+std::int64_t Damage::JoinCost(int i, const PixelRect& r, std::int64_t area) const {
+  // Neither is empty: their union is the rectangle around both.
+  const PixelRect& a = rects_[i];
+  const auto w = static_cast<std::int64_t>(std::max(a.x1, r.x1) - std::min(a.x0, r.x0));
+  const auto h = static_cast<std::int64_t>(std::max(a.y1, r.y1) - std::min(a.y0, r.y0));
+  return w * h - areas_[i] - area;
+}
+
 void Damage::Join(int a, int b) {
-  rects_[a] = rects_[a].Union(rects_[b]);
-  rects_[b] = rects_[--count_];
+  Set(a, rects_[a].Union(rects_[b]));
+  --count_;
+  Set(b, rects_[count_]);
 }
 
 void Damage::Cut(int a, int b) {
@@ -118,10 +139,11 @@ void Damage::Cut(int a, int b) {
                               {r.x0, y1, r.x1, r.y1},
                               {r.x0, y0, std::max(r.x0, keep.x0), y1},
                               {std::min(r.x1, keep.x1), y0, r.x1, y1}};
-  rects_[b] = rects_[--count_];
+  --count_;
+  Set(b, rects_[count_]);
   for (const PixelRect& part : parts) {
     if (!part.empty()) {
-      rects_[count_++] = part;
+      Set(count_++, part);
     }
   }
 }

@@ -57,6 +57,15 @@ class Damage {
  private:
   void Join(int a, int b);
   void JoinCheapest();
+  // Stores rectangle `i` (never empty), its area, and that its join costs are to be worked
+  // out again.
+  void Set(int i, const PixelRect& r) {
+    rects_[i] = r;
+    areas_[i] = r.area();
+    stale_ |= 1U << static_cast<unsigned>(i);
+  }
+  // What joining rectangle `i` with `r` (not empty, of area `area`) costs.
+  [[nodiscard]] std::int64_t JoinCost(int i, const PixelRect& r, std::int64_t area) const;
   // Replaces rectangle `b` by its parts outside rectangle `a` (up to four).
   void Cut(int a, int b);
 
@@ -65,6 +74,11 @@ class Damage {
   bool whole_ = true;
   int count_ = 0;
   PixelRect rects_[kMaxRects + 3];  // room for a cut into four before joining again
+  std::int64_t areas_[kMaxRects + 3] = {};
+  // What joining rectangles i < j costs, kept while neither changes (bit i of stale_ set:
+  // rectangle i changed since).
+  std::int64_t joinCost_[kMaxRects + 3][kMaxRects + 3] = {};
+  std::uint32_t stale_ = ~0U;
 };
 
 }  // namespace engine

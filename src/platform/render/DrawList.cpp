@@ -12,7 +12,11 @@ DrawList::DrawList() {
 }
 
 void DrawList::Begin(std::uint32_t rgba) {
+  Restart(rgba);
   commands_.clear();
+}
+
+void DrawList::Restart(std::uint32_t rgba) {
   paints_.clear();
   textureIds_.clear();
   clear_ = rgba;
@@ -46,40 +50,43 @@ void DrawList::Triangle(const RasterVertex& a, const RasterVertex& b, const Rast
   commands_.push_back(MakeCommand(a, b, c, paint, recordSlot, onlyIfSlot));
 }
 
-void DrawList::Append(const std::vector<Command>& made, int paint, int firstSlot) {
-  const std::size_t at = commands_.size();
-  commands_.insert(commands_.end(), made.begin(), made.end());
-  for (std::size_t i = at; i < commands_.size(); ++i) {
-    Command& cmd = commands_[i];
-    cmd.paint = paint;
+void DrawList::Place(std::size_t at, const std::vector<Command>& made, int paint, int firstSlot) {
+  Command* out = commands_.data() + at;
+  for (const Command& cmd : made) {
+    *out = cmd;
+    out->paint = paint;
     if (cmd.recordSlot >= 0) {
-      cmd.recordSlot += firstSlot;
+      out->recordSlot += firstSlot;
     }
     if (cmd.onlyIfSlot >= 0) {
-      cmd.onlyIfSlot += firstSlot;
+      out->onlyIfSlot += firstSlot;
     }
+    ++out;
   }
 }
 
-void DrawList::Append(const DrawList& other) {
+void DrawList::Place(std::size_t at, const DrawList& other, bool inPlace) {
   const auto paintBase = static_cast<int>(paints_.size());
   const int slotBase = slots_;
   paints_.insert(paints_.end(), other.paints_.begin(), other.paints_.end());
   textureIds_.insert(textureIds_.end(), other.textureIds_.begin(), other.textureIds_.end());
-  const std::size_t at = commands_.size();
-  commands_.insert(commands_.end(), other.commands_.begin(), other.commands_.end());
-  for (std::size_t i = at; i < commands_.size(); ++i) {
-    Command& cmd = commands_[i];
-    cmd.paint += paintBase;
-    if (cmd.recordSlot >= 0) {
-      cmd.recordSlot += slotBase;
-    }
-    if (cmd.onlyIfSlot >= 0) {
-      cmd.onlyIfSlot += slotBase;
-    }
-  }
   slots_ += other.slots_;
   depth_ = depth_ || other.depth_;
+  if (inPlace) {
+    return;
+  }
+  Command* out = commands_.data() + at;
+  for (const Command& cmd : other.commands_) {
+    *out = cmd;
+    out->paint += paintBase;
+    if (cmd.recordSlot >= 0) {
+      out->recordSlot += slotBase;
+    }
+    if (cmd.onlyIfSlot >= 0) {
+      out->onlyIfSlot += slotBase;
+    }
+    ++out;
+  }
 }
 
 bool DrawList::operator==(const DrawList& other) const {

@@ -1,6 +1,7 @@
 #pragma once
 // One frame's triangles in drawing order, recorded once and then drawn band by band (each band
 // of rows may be drawn on its own thread: the list is only read while drawing).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,10 @@ class DrawList {
   DrawList();
   // Starts a frame cleared to `rgba`.
   void Begin(std::uint32_t rgba);
+  // Starts a frame as Begin does but keeps the last frame's triangles where they lie: the
+  // caller overwrites those that changed with Place and cuts the list to length with Resize.
+  void Restart(std::uint32_t rgba);
+  void Resize(std::size_t commands) { commands_.resize(commands); }
   // The depth buffer is cleared before the first triangle.
   void UseDepth() { depth_ = true; }
   int AddPaint(const Paint& paint);
@@ -33,10 +38,14 @@ class DrawList {
                 int recordSlot = -1, int onlyIfSlot = -1);
   static Command MakeCommand(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                              int paint, int recordSlot, int onlyIfSlot);
-  // Triangles made before, now drawn with `paint`; their slots (relative) start at `firstSlot`.
-  void Append(const std::vector<Command>& made, int paint, int firstSlot);
-  // Every paint and triangle of `other` after this list's own.
-  void Append(const DrawList& other);
+  // Triangles made before, written over commands [at, at + made.size()) and drawn with
+  // `paint`; their slots (relative) start at `firstSlot`.
+  void Place(std::size_t at, const std::vector<Command>& made, int paint, int firstSlot);
+  // Every paint and slot of `other` after this list's own, its triangles written over the
+  // commands from `at` on; with `inPlace` they lie there already (as they were last frame).
+  void Place(std::size_t at, const DrawList& other, bool inPlace);
+  // Slots taken by triangles placed.
+  void AddSlots(int count) { slots_ += count; }
   // Draws the whole list into one band; `slots` is that band's own record.
   void Run(Rasterizer& band, std::vector<std::uint8_t>& slots) const;
 

@@ -39,6 +39,8 @@ FrameRecorder::Affine FrameRecorder::Affine::Then(const UiPlacement& p) const {
 FrameRecorder::FrameRecorder(Resources& resources, int width, int height)
     : width_(width), height_(height), text_(resources.FontPath()) {
   items_.reserve(256);
+  keys_.reserve(256);
+  imageHints_.reserve(64);
   verts_.reserve(256);
   order_.reserve(256);
 }
@@ -49,7 +51,9 @@ bool FrameRecorder::Record(Scene& scene) {
       cam != nullptr ? pixel::Opaque(cam->background) : pixel::Pack(0, 0, 0, 255);
   pieces_.clear();
   slotCount_ = 0;
+  commandCount_ = 0;
   ui_.Begin(clear);
+  images_ = 0;
   const bool withCamera = CameraUsable(cam);
   if (withCamera) {
     RecordMeshes(scene, *cam);
@@ -84,6 +88,7 @@ bool FrameRecorder::Record(Scene& scene) {
     return false;
   }
   damage_.Reset(width_, height_);
+  quadsSame_ = false;
   if (comparable) {
     DiffPieces();
     DiffQuads();
@@ -94,38 +99,61 @@ bool FrameRecorder::Record(Scene& scene) {
   } else {
     damage_.All();
   }
-  current_.Begin(clear);
-  if (withCamera) {
-    current_.UseDepth();
-  }
-  for (const Piece& piece : pieces_) {
-    const MeshMemo& memo = memos_[static_cast<std::size_t>(piece.memo)];
-    if (memo.slots == MeshMemo::Slots::Record) {
-      for (int t = 0; t < memo.triangles; ++t) {
-        current_.NewSlot();
-      }
-    }
-    const int p = current_.AddPaint(memo.paint);
-    current_.Append(memo.commands, p, piece.firstSlot);
-  }
-  current_.Append(ui_);
+  Build(clear, withCamera, comparable);
   std::swap(pieces_, lastPieces_);
   std::swap(ui_, lastUi_);
   lastClear_ = clear;
   lastDepth_ = withCamera;
+  lastCommandCount_ = commandCount_;
+  lastSlotCount_ = slotCount_;
   recorded_ = true;
   return true;
+}
+
+void FrameRecorder::Build(std::uint32_t clear, bool withCamera, bool keep) {
+  current_.Restart(clear);
+  if (withCamera) {
+    current_.UseDepth();
+  }
+  const auto meshCommands = static_cast<std::size_t>(commandCount_);
+  current_.Resize(meshCommands + ui_.commands().size());
+  int slots = 0;
+  for (std::size_t j = 0; j < pieces_.size(); ++j) {
+    const Piece& piece = pieces_[j];
+    const MeshMemo& memo = memos_[static_cast<std::size_t>(piece.memo)];
+    if (memo.slots == MeshMemo::Slots::Record) {
+      slots += memo.triangles;
+    }
+    const int p = current_.AddPaint(memo.paint);
+    // The same piece at the same place in the last frame: its triangles lie there already,
+    // drawn with the same paint and slots.
+    if (keep && j < lastPieces_.size() && piece == lastPieces_[j]) {
+      continue;
+    }
+    current_.Place(static_cast<std::size_t>(piece.start), memo.commands, p, piece.firstSlot);
+  }
+  current_.AddSlots(slots);
+  const bool uiInPlace = keep && quadsSame_ && commandCount_ == lastCommandCount_ &&
+                         pieces_.size() == lastPieces_.size() && slotCount_ == lastSlotCount_;
+  current_.Place(meshCommands, ui_, uiInPlace);
 }
 
 void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
   const Matrix4 worldToCanvas =
       camera.WorldToCanvasMatrix(static_cast<float>(width_), static_cast<float>(height_));
+  if (std::memcmp(worldToCanvas.m, worldToCanvas_.m, sizeof worldToCanvas.m) != 0) {
+    worldToCanvas_ = worldToCanvas;
+    ++views_;
+  }
   items_.clear();
+  keys_.clear();
   const auto& renderers = scene.meshRenderers;
   AssignMemoSlots(renderers);
   // Two memos a slot: its renderer's first pass (opaque, or overlay) and its second.
   if (memos_.size() < slotOwner_.size() * 2) {
     memos_.resize(slotOwner_.size() * 2);
+    hints_.resize(slotOwner_.size());
+    placements_.resize(slotOwner_.size());
   }
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     const MeshRenderer* r = renderers[i];
@@ -141,34 +169,31 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
     item.order = r->sortingOrder;
     item.index = static_cast<int>(i);
     item.memoSlot = slotAt_[i];
-    // The object's world matrix once: its last column is the object's position.
-    const Matrix4 world = r->transform().localToWorld();
-    item.toCanvas = worldToCanvas * world;
-    item.depth = worldToCanvas.MultiplyPoint({world.m[12], world.m[13], world.m[14]}).z;
+    const Placement& placed = Place(*r, item.memoSlot);
+    item.toCanvas = &placed.toCanvas;
+    item.depth = placed.depth;
     Classify(*mat, item);
+    keys_.push_back({item.order, item.depth, item.index, static_cast<int>(items_.size())});
     items_.push_back(item);
   }
   // First the fully opaque pixels of every piece not faded as a whole, near to far: hidden
   // pixels then cost a depth comparison only, and the order cannot show.
-  std::sort(items_.begin(), items_.end(), [](const MeshItem& x, const MeshItem& y) {
+  std::sort(keys_.begin(), keys_.end(), [](const ItemKey& x, const ItemKey& y) {
     if (x.order != y.order) {
       return x.order < y.order;
     }
     return x.depth != y.depth ? x.depth < y.depth : x.index < y.index;
   });
-  for (MeshItem& item : items_) {
+  for (const ItemKey& key : keys_) {
+    MeshItem& item = items_[static_cast<std::size_t>(key.item)];
     if (item.solid && item.opaqueTexels) {
       RecordMesh(item, Pass::Solid);
     }
   }
   // Then every see-through pixel, far to near, each blended over what lies behind it.
-  std::sort(items_.begin(), items_.end(), [](const MeshItem& x, const MeshItem& y) {
-    if (x.order != y.order) {
-      return x.order < y.order;
-    }
-    return x.depth != y.depth ? x.depth > y.depth : x.index < y.index;
-  });
-  for (MeshItem& item : items_) {
+  ReverseDepthRuns();
+  for (const ItemKey& key : keys_) {
+    MeshItem& item = items_[static_cast<std::size_t>(key.item)];
     if (item.blended) {
       RecordMesh(item, item.solid ? Pass::RestOfSolid : Pass::Blended);
     }
@@ -185,15 +210,59 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
     item.renderer = r;
     item.index = static_cast<int>(i);
     item.memoSlot = slotAt_[i];
-    item.toCanvas = worldToCanvas * r->transform().localToWorld();
+    item.toCanvas = &Place(*r, item.memoSlot).toCanvas;
     RecordMesh(item, Pass::Overlay);
+  }
+}
+
+const FrameRecorder::Placement& FrameRecorder::Place(const MeshRenderer& renderer, int memoSlot) {
+  Placement& placed = placements_[static_cast<std::size_t>(memoSlot)];
+  const Transform& t = renderer.transform();
+  const std::uint64_t stamp = t.worldStamp();
+  if (placed.view != views_ || placed.worldStamp != stamp) {
+    // The object's world matrix once: its last column is the object's position.
+    const Matrix4 world = t.localToWorld();
+    placed.worldStamp = stamp;
+    placed.view = views_;
+    placed.toCanvas = worldToCanvas_ * world;
+    placed.depth = worldToCanvas_.MultiplyPoint({world.m[12], world.m[13], world.m[14]}).z;
+  }
+  return placed;
+}
+
+void FrameRecorder::ReverseDepthRuns() {
+  const auto end = keys_.end();
+  auto group = keys_.begin();
+  while (group != end) {
+    const int order = group->order;
+    const auto groupEnd =
+        std::find_if(group, end, [order](const ItemKey& k) { return k.order != order; });
+    // Reversing the whole group turns depth far to near but each run of equal depth back to
+    // front: turn the runs round again.
+    std::reverse(group, groupEnd);
+    for (auto run = group; run != groupEnd;) {
+      const float depth = run->depth;
+      const auto runEnd =
+          std::find_if(run, groupEnd, [depth](const ItemKey& k) { return k.depth != depth; });
+      std::reverse(run, runEnd);
+      run = runEnd;
+    }
+    group = groupEnd;
   }
 }
 
 void FrameRecorder::AssignMemoSlots(const std::vector<MeshRenderer*>& renderers) {
   ++recordings_;
-  slotAt_.assign(renderers.size(), -1);
+  // Most renderers stand where they stood in the last frame's list: their slot is found
+  // there, without a lookup.
+  slotAt_.resize(renderers.size(), -1);
   for (std::size_t i = 0; i < renderers.size(); ++i) {
+    const int was = slotAt_[i];
+    if (was >= 0 && slotOwner_[static_cast<std::size_t>(was)] == renderers[i]) {
+      slotSeen_[static_cast<std::size_t>(was)] = recordings_;
+      continue;
+    }
+    slotAt_[i] = -1;
     if (const auto it = slotOf_.find(renderers[i]); it != slotOf_.end()) {
       slotAt_[i] = it->second;
       slotSeen_[static_cast<std::size_t>(it->second)] = recordings_;
@@ -235,7 +304,11 @@ void FrameRecorder::AssignMemoSlots(const std::vector<MeshRenderer*>& renderers)
 void FrameRecorder::Classify(const Material& mat, MeshItem& item) {
   const ShaderLook& look = mat.shader()->look;
   const bool opaqueColor = !look.tint || mat.color().a >= 1.0F;
-  const PreparedTexture* tex = look.texture ? textures_.Get(mat.mainTexture()) : nullptr;
+  const PreparedTexture* tex =
+      look.texture
+          ? textures_.Get(mat.mainTexture(), hints_[static_cast<std::size_t>(item.memoSlot)])
+          : nullptr;
+  item.texture = tex;
   item.solid = opaqueColor;
   // A picture with no fully opaque texel gives none however it is tinted, filtered or
   // highlighted: the first pass would only pass over its pixels.
@@ -251,7 +324,11 @@ void FrameRecorder::RecordMesh(MeshItem& item, Pass pass) {
   Paint paint;
   const ShaderLook& look = mat.shader()->look;
   if (look.texture) {
-    paint.texture = textures_.Get(mat.mainTexture());
+    // Overlays are not classified: they look their texture up here.
+    paint.texture =
+        pass == Pass::Overlay
+            ? textures_.Get(mat.mainTexture(), hints_[static_cast<std::size_t>(item.memoSlot)])
+            : item.texture;
   }
   if (look.tint) {
     paint.tint = pixel::Premultiplied(mat.color());
@@ -272,7 +349,7 @@ void FrameRecorder::RecordMesh(MeshItem& item, Pass pass) {
   if (pass == Pass::Overlay) {
     paint.depth = DepthTest::None;
   }
-  const Matrix4& m = item.toCanvas;
+  const Matrix4& m = *item.toCanvas;
   const std::size_t tris = mesh.triangles.size() / 3;
   // How this pass uses the per-triangle slots of a solid piece with see-through pixels.
   MeshMemo::Slots slots = MeshMemo::Slots::None;
@@ -310,7 +387,8 @@ void FrameRecorder::RecordMesh(MeshItem& item, Pass pass) {
     item.firstSlot = slotCount_;
     slotCount_ += static_cast<int>(tris);
   }
-  pieces_.push_back({index, memo.version, item.firstSlot, memo.bounds});
+  pieces_.push_back({index, memo.version, item.firstSlot, commandCount_, memo.bounds});
+  commandCount_ += static_cast<int>(memo.commands.size());
 }
 
 void FrameRecorder::TransformMesh(const Mesh& mesh, const Matrix4& m, Pass pass,
@@ -389,7 +467,10 @@ void FrameRecorder::RecordImage(const Image& image, const UiPlacement& place,
   if (pixel::Alpha(paint.tint) == 0U) {
     return;
   }
-  paint.texture = textures_.Get(image.sprite);
+  if (static_cast<std::size_t>(images_) == imageHints_.size()) {
+    imageHints_.emplace_back();  // only while more images show than ever before
+  }
+  paint.texture = textures_.Get(image.sprite, imageHints_[static_cast<std::size_t>(images_++)]);
   Point2 lo{place.x0, place.y0};
   Point2 hi{place.x1, place.y1};
   if (paint.texture != nullptr && image.preserveAspect) {
@@ -571,12 +652,14 @@ void FrameRecorder::DiffQuads() {
   const auto now = static_cast<int>(ui_.paints().size());
   int i = 0;
   int j = 0;
+  quadsSame_ = before == now;
   while (i < before || j < now) {
     if (i < before && j < now && SameQuad(j, i)) {
       ++i;
       ++j;
       continue;
     }
+    quadsSame_ = false;
     int gone = 0;
     int shown = 0;
     for (int d = 1; d <= kLookAhead && gone == 0 && shown == 0; ++d) {

@@ -74,15 +74,23 @@ class FrameRecorder {
   struct MeshItem {
     const MeshRenderer* renderer = nullptr;
     int order = 0;
-    float depth = 0.0F;    // of the object's position
-    Matrix4 toCanvas;      // object to canvas pixels and view depth
-    int index = 0;         // its place in the scene's list
+    float depth = 0.0F;                 // of the object's position
+    const Matrix4* toCanvas = nullptr;  // object to canvas pixels and view depth
+    int index = 0;                      // its place in the scene's list
     int memoSlot = 0;      // its memos': the renderer's own for as long as it is listed
     bool solid = false;    // has fully opaque pixels (drawn in the first pass)
     bool blended = false;  // has see-through pixels (drawn in the second pass)
     int firstSlot = -1;    // solid and blended: slot of its first triangle in the first pass
     // Solid, and its texture has fully opaque texels: the first pass can draw some pixels.
     bool opaqueTexels = true;
+    const PreparedTexture* texture = nullptr;  // its material's, when its look has one
+  };
+  // An item's place in drawing order, sorted apart from the item itself.
+  struct ItemKey {
+    int order = 0;
+    float depth = 0.0F;
+    int index = 0;
+    int item = 0;  // in items_
   };
   enum class Pass : std::uint8_t {
     Solid,        // the fully opaque pixels, near to far
@@ -114,11 +122,27 @@ class FrameRecorder {
     int memo = 0;
     std::uint32_t version = 0;
     int firstSlot = -1;
+    int start = 0;  // its first command in the frame's list
     PixelRect bounds;
     bool operator==(const Piece&) const = default;
   };
 
   void RecordMeshes(Scene& scene, const Camera& camera);
+  // Where a renderer's object stands in the view: made again only when the camera or the
+  // object's world matrix changed.
+  struct Placement {
+    std::uint64_t worldStamp = 0;
+    std::uint32_t view = 0;  // views_ when made
+    Matrix4 toCanvas;
+    float depth = 0.0F;  // of the object's position
+  };
+  const Placement& Place(const MeshRenderer& renderer, int memoSlot);
+  // The blending order from the opaque one: within each sorting order, runs of equal depth
+  // far to near, each run still in scene order.
+  void ReverseDepthRuns();
+  // Writes the frame into current_; with `keep`, current_ holds the last one, and what is
+  // the same in both stays where it lies.
+  void Build(std::uint32_t clear, bool withCamera, bool keep);
   // Gives every listed renderer its memo slot (the one it had, or a free one) and frees the
   // slots of renderers no longer listed, into slotAt_.
   void AssignMemoSlots(const std::vector<MeshRenderer*>& renderers);
@@ -147,9 +171,16 @@ class FrameRecorder {
   TextureCache textures_;
   TextCache text_;
   std::vector<MeshItem> items_;
+  std::vector<ItemKey> keys_;
   std::vector<RasterVertex> verts_;
   std::vector<TriangleDepth> order_;
-  std::vector<MeshMemo> memos_;  // two a memo slot
+  std::vector<MeshMemo> memos_;                 // two a memo slot
+  std::vector<TextureCache::Hint> hints_;       // by memo slot: where its material's texture was
+  std::vector<TextureCache::Hint> imageHints_;  // by image in the frame's interface
+  int images_ = 0;
+  std::vector<Placement> placements_;  // by memo slot
+  Matrix4 worldToCanvas_;
+  std::uint32_t views_ = 1;  // one more each time worldToCanvas_ changes
   // A renderer keeps its slot while others come and go before it in the list, so its pieces
   // still compare with their last frame.
   std::unordered_map<const MeshRenderer*, int> slotOf_;
@@ -161,7 +192,11 @@ class FrameRecorder {
   std::vector<Piece> pieces_;  // this frame's
   std::vector<Piece> lastPieces_;
   int slotCount_ = 0;
-  DrawList ui_;  // this frame's canvases
+  int commandCount_ = 0;  // of this frame's pieces
+  int lastCommandCount_ = 0;
+  int lastSlotCount_ = 0;
+  bool quadsSame_ = false;  // found by DiffQuads: the interface as in the last frame
+  DrawList ui_;             // this frame's canvases
   DrawList lastUi_;
   std::uint32_t lastClear_ = 0;
   bool lastDepth_ = false;

@@ -9,9 +9,21 @@ namespace engine {
 struct Texture;
 
 class TextureCache {
+ private:
+  struct Entry;
+
  public:
+  // Where a caller found a texture last time, to find it again without a lookup.
+  class Hint {
+    friend class TextureCache;
+    const Texture* texture_ = nullptr;
+    Entry* entry_ = nullptr;
+  };
+
   // nullptr for a missing or empty texture.
   const PreparedTexture* Get(const Texture* tex);
+  // The same, starting from where `hint` says `tex` was found last (and keeping it there).
+  const PreparedTexture* Get(const Texture* tex, Hint& hint);
 
  private:
   struct Entry {
@@ -20,7 +32,10 @@ class TextureCache {
     int height = 0;
     PreparedTexture prepared;
   };
-  std::unordered_map<const Texture*, Entry> entries_;
+  static bool Usable(const Texture* tex);
+  static const PreparedTexture& Current(const Texture& tex, Entry& e);
+
+  std::unordered_map<const Texture*, Entry> entries_;  // entries stay where they are made
 };
 
 }  // namespace engine
