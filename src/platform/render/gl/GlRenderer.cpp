@@ -179,6 +179,7 @@ GlRenderer::GlRenderer(Resources& resources, const GlApi& gl)
   white_.Build(1, 1, &white);
   vertices_.reserve(8192);
   batches_.reserve(64);
+  drawn_.reserve(4096);
 }
 
 GlRenderer::~GlRenderer() {
@@ -393,33 +394,36 @@ bool GlRenderer::SaveScreenshot(const std::string& pngPath) {
 bool GlRenderer::Build() {
   vertices_.clear();
   batches_.clear();
+  drawn_.clear();
   const DrawList& list = recorder_.list();
   const auto& paints = list.paints();
-  // Depth-tested triangles share one depth range, mapped onto the buffer's.
+  const auto& commands = list.commands();
+  // Depth-tested triangles share one depth range, mapped onto the buffer's: the whole list's,
+  // so that ties between pieces resolve as in a frame drawn whole. Of a frame drawn in part,
+  // only the triangles that reach into a damaged rectangle are drawn, cut to it.
+  const Damage& damage = recorder_.damage();
+  const Damage* clipTo = damage.whole() ? nullptr : &damage;
   float lo = std::numeric_limits<float>::infinity();
   float hi = -lo;
-  for (const DrawList::Command& cmd : list.commands()) {
-    if (paints[static_cast<std::size_t>(cmd.paint)].depth == DepthTest::None) {
-      continue;
-    }
-    for (const RasterVertex& v : cmd.v) {
-      if (std::isfinite(v.z)) {
-        lo = std::min(lo, v.z);
-        hi = std::max(hi, v.z);
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const DrawList::Command& cmd = commands[i];
+    if (paints[static_cast<std::size_t>(cmd.paint)].depth != DepthTest::None) {
+      for (const RasterVertex& v : cmd.v) {
+        if (std::isfinite(v.z)) {
+          lo = std::min(lo, v.z);
+          hi = std::max(hi, v.z);
+        }
       }
+    }
+    if (clipTo == nullptr || Touches(cmd, *clipTo)) {
+      drawn_.push_back(static_cast<int>(i));
     }
   }
   const float half = hi > lo ? (hi - lo) * 0.5F : 1.0F;
   depthScale_ = 0.999F / half;
   depthOffset_ = hi >= lo ? -(lo + hi) * 0.5F * depthScale_ : 0.0F;
-  // Of a frame drawn in part, only the pieces of the triangles inside the damaged rectangles.
-  const Damage& damage = recorder_.damage();
-  const Damage* clipTo = damage.whole() ? nullptr : &damage;
-  for (const DrawList::Command& cmd : list.commands()) {
-    if (clipTo != nullptr &&
-        !Reaches(damage, TriangleBounds(cmd.v[0], cmd.v[1], cmd.v[2], viewWidth_, viewHeight_))) {
-      continue;
-    }
+  for (const int i : drawn_) {
+    const DrawList::Command& cmd = commands[static_cast<std::size_t>(i)];
     const Paint& paint = paints[static_cast<std::size_t>(cmd.paint)];
     Mode mode = Mode::Plain;
     if (paint.opaqueOnly) {
@@ -438,6 +442,23 @@ bool GlRenderer::Build() {
     }
   }
   return true;
+}
+
+bool GlRenderer::Touches(const DrawList::Command& cmd, const Damage& damage) {
+  const RasterVertex* v = cmd.v;
+  const float left = std::min({v[0].x, v[1].x, v[2].x});
+  const float right = std::max({v[0].x, v[1].x, v[2].x});
+  const float top = std::min({v[0].y, v[1].y, v[2].y});
+  const float bottom = std::max({v[0].y, v[1].y, v[2].y});
+  for (int i = 0; i < damage.count(); ++i) {
+    const PixelRect r = damage.rect(i);
+    // Not a number compares false everywhere: such a triangle is left to AddTriangle to drop.
+    if (!(right <= static_cast<float>(r.x0) || left >= static_cast<float>(r.x1) ||
+          bottom <= static_cast<float>(r.y0) || top >= static_cast<float>(r.y1))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, Mode mode,

@@ -146,6 +146,8 @@ class GlRenderer : public Renderer {
   // Turns a capability on (1) or off (0), unless `state` says it already is.
   void SetCapability(GLenum capability, int on, int& state);
   void UseMode(Mode mode);
+  // Whether the triangle's extent overlaps a damaged rectangle.
+  static bool Touches(const DrawList::Command& cmd, const Damage& damage);
   // The triangle, or with `clipTo` its pieces inside the damaged rectangles.
   void AddTriangle(const DrawList::Command& cmd, const Paint& paint, Mode mode,
                    const Damage* clipTo);
@@ -200,6 +202,7 @@ class GlRenderer : public Renderer {
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
   ClippedPolygon clipped_;
+  std::vector<int> drawn_;  // the list's triangles this frame draws, by place
   ModeState modeState_;
   float cutoutOpaqueOnly_ = -1.0F;  // the cut-out program's u_opaqueOnly as set
   std::vector<std::uint32_t> rows_;
