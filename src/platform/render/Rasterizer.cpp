@@ -1,6 +1,7 @@
 #include "platform/render/Rasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -35,6 +36,7 @@ int CeilSmall(float t) {
 // Four depth values at once, for skipping runs of hidden pixels.
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = std::int32_t __attribute__((vector_size(16)));
+using UInt4 = std::uint32_t __attribute__((vector_size(16)));
 
 template <bool kStrict>
 bool FourHidden(const float* zrow, Float4 z) {
@@ -242,6 +244,7 @@ bool Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     }
   }
   s.opaqueTint = paint.tint == 0xFFFFFFFFU;
+  s.opaqueTexels = textured && paint.texture->opaque;
   // One texel per pixel, upright: read texels as they are.
   const bool nearest = textured && std::abs(s.u.dx - 1.0F) < 1e-3F &&
                        std::abs(s.v.dy - 1.0F) < 1e-3F && std::abs(s.u.dy) < 1e-3F &&
@@ -334,6 +337,10 @@ bool Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
       if (texelRow == ((vEnd + 32768) >> 16) && texelRow >= 0 && texelRow < s.level->height &&
           first >= 0 && last < s.level->width) {
         span.texelRow = s.level->Row(static_cast<int>(texelRow));
+        if (!kVertexColor && !kHighlight && s.opaqueTint && s.opaqueTexels) {
+          CopySpan<kDepth>(s, span);
+          continue;
+        }
         passedOver |= DrawSpan<kDepth, Sampling::NearestInRow, kVertexColor, kHighlight>(s, span);
       } else {
         passedOver |= DrawSpan<kDepth, Sampling::Nearest, kVertexColor, kHighlight>(s, span);
@@ -352,6 +359,65 @@ bool Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
     }
   }
   return passedOver;
+}
+
+template <DepthTest kDepth>
+void Rasterizer::CopySpan(const Setup& s, const Span& span) {
+  constexpr bool kStrict = kDepth == DepthTest::Nearer;
+  std::uint32_t* const row = span.row;
+  float* const zrow = span.depth;
+  const std::uint32_t* const texels = span.texelRow;
+  const std::int64_t du = span.du;
+  const float dz = s.z.dx;
+  const float z0 = span.z;
+  const int origin = span.origin;
+  const int hi = span.hi;
+  int x = span.lo;
+  std::int64_t fu = span.u + 32768;  // rounded to the nearest texel
+  // Four pixels' texels: side by side when a pixel steps exactly one texel.
+  const auto four = [&](std::int64_t at) {
+    UInt4 t;
+    if (du == 65536) {
+      std::memcpy(&t, texels + (at >> 16), sizeof t);
+    } else {
+      t = UInt4{texels[at >> 16], texels[(at + du) >> 16], texels[(at + 2 * du) >> 16],
+                texels[(at + 3 * du) >> 16]};
+    }
+    return t;
+  };
+  for (; x + 3 <= hi; x += 4, fu += 4 * du) {
+    const UInt4 t = four(fu);
+    if constexpr (kDepth == DepthTest::None) {
+      std::memcpy(row + x, &t, sizeof t);
+    } else {
+      const Float4 z = z0 + dz * (Float4{0.0F, 1.0F, 2.0F, 3.0F} + static_cast<float>(x - origin));
+      Float4 stored;
+      std::memcpy(&stored, zrow + x, sizeof stored);
+      const Int4 hidden = kStrict ? (z >= stored) : (z > stored);
+      if ((hidden[0] | hidden[1] | hidden[2] | hidden[3]) == 0) {
+        std::memcpy(row + x, &t, sizeof t);
+        std::memcpy(zrow + x, &z, sizeof z);
+        continue;
+      }
+      UInt4 old;
+      std::memcpy(&old, row + x, sizeof old);
+      const auto keep = std::bit_cast<UInt4>(hidden);
+      const UInt4 out = (old & keep) | (t & ~keep);
+      const UInt4 depth = (std::bit_cast<UInt4>(stored) & keep) | (std::bit_cast<UInt4>(z) & ~keep);
+      std::memcpy(row + x, &out, sizeof out);
+      std::memcpy(zrow + x, &depth, sizeof depth);
+    }
+  }
+  for (; x <= hi; ++x, fu += du) {
+    if constexpr (kDepth != DepthTest::None) {
+      const float z = z0 + dz * static_cast<float>(x - origin);
+      if (kStrict ? z >= zrow[x] : z > zrow[x]) {
+        continue;
+      }
+      zrow[x] = z;
+    }
+    row[x] = texels[fu >> 16];
+  }
 }
 
 template <DepthTest kDepth, Rasterizer::Sampling kSampling, bool kVertexColor, bool kHighlight>
