@@ -123,6 +123,60 @@ inline std::uint32_t SampleNearest(const MipLevel& level, std::int64_t fu, std::
                 Clamped((fv + 32768) >> 16, level.height));
 }
 
+// Four pixels' channels in sixteen-bit lanes: red and blue (p & kRedBlue), or green and alpha
+// (p >> 8 & kRedBlue), a pixel to each pair of lanes. A channel times a weight of at most 256
+// fits, as in pixel::Lerp.
+using Words8x = std::uint16_t __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline Words8x RedBlue(UInt4 p) {
+  return std::bit_cast<Words8x>(p & pixel::kRedBlue);
+}
+[[gnu::always_inline]] inline Words8x GreenAlpha(UInt4 p) {
+  return std::bit_cast<Words8x>((p >> 8U) & pixel::kRedBlue);
+}
+// Both channels of a pair weighted by a pixel's weight (w in the low lane, copied to the high).
+[[gnu::always_inline]] inline Words8x Pairs(UInt4 w) {
+  return std::bit_cast<Words8x>(w | (w << 16U));
+}
+[[gnu::always_inline]] inline UInt4 Join(Words8x rb, Words8x ga) {
+  return std::bit_cast<UInt4>(rb) | (std::bit_cast<UInt4>(ga) << 8U);
+}
+
+// Four bilinear samples from texel pointers (the upper left texel of each), as BlendPairs.
+[[gnu::always_inline]] inline UInt4 SampleFour(const std::uint32_t* const p[4], std::size_t stride,
+                                               UInt4 fx, UInt4 fy) {
+  const UInt4 ul{p[0][0], p[1][0], p[2][0], p[3][0]};
+  const UInt4 ur{p[0][1], p[1][1], p[2][1], p[3][1]};
+  const UInt4 ll{p[0][stride], p[1][stride], p[2][stride], p[3][stride]};
+  const UInt4 lr{p[0][stride + 1], p[1][stride + 1], p[2][stride + 1], p[3][stride + 1]};
+  const Words8x wy = Pairs(fy);
+  const Words8x wy1 = 256 - wy;
+  const Words8x wx = Pairs(fx);
+  const Words8x wx1 = 256 - wx;
+  const auto lerp = [](Words8x a, Words8x b, Words8x wa, Words8x wb) {
+    return static_cast<Words8x>((a * wa + b * wb) >> 8);
+  };
+  const Words8x rb = lerp(lerp(RedBlue(ul), RedBlue(ll), wy1, wy),
+                          lerp(RedBlue(ur), RedBlue(lr), wy1, wy), wx1, wx);
+  const Words8x ga = lerp(lerp(GreenAlpha(ul), GreenAlpha(ll), wy1, wy),
+                          lerp(GreenAlpha(ur), GreenAlpha(lr), wy1, wy), wx1, wx);
+  return Join(rb, ga);
+}
+
+// pixel::Modulate on four pixels; `tintRb` and `tintGa` hold each channel of the tint plus one.
+[[gnu::always_inline]] inline UInt4 ModulateFour(UInt4 p, Words8x tintRb, Words8x tintGa) {
+  return Join(static_cast<Words8x>((RedBlue(p) * tintRb) >> 8),
+              static_cast<Words8x>((GreenAlpha(p) * tintGa) >> 8));
+}
+
+// pixel::Over on four pixels.
+[[gnu::always_inline]] inline UInt4 OverFour(UInt4 dst, UInt4 src) {
+  const UInt4 a = src >> 24U;
+  const Words8x keep = Pairs(256U - (a + (a >> 7U)));
+  return src + Join(static_cast<Words8x>((RedBlue(dst) * keep) >> 8),
+                    static_cast<Words8x>((GreenAlpha(dst) * keep) >> 8));
+}
+
 }  // namespace
 
 Rasterizer::Rasterizer(Framebuffer& target, float* depth, int rowBegin, int rowEnd, int columnBegin,
@@ -353,6 +407,9 @@ bool Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
     const bool inside = std::min(span.u, uEnd) >= -65536 && std::max(span.u, uEnd) < uMax &&
                         std::min(span.v, vEnd) >= -65536 && std::max(span.v, vEnd) < vMax;
     if (inside) {
+      if constexpr (!kVertexColor && !kHighlight) {
+        passedOver |= FilterSpan<kDepth>(s, span);
+      }
       passedOver |= DrawSpan<kDepth, Sampling::BilinearInside, kVertexColor, kHighlight>(s, span);
     } else {
       passedOver |= DrawSpan<kDepth, Sampling::Bilinear, kVertexColor, kHighlight>(s, span);
@@ -418,6 +475,94 @@ void Rasterizer::CopySpan(const Setup& s, const Span& span) {
     }
     row[x] = texels[fu >> 16];
   }
+}
+
+template <DepthTest kDepth>
+bool Rasterizer::FilterSpan(const Setup& s, Span& span) {
+  constexpr bool kTested = kDepth != DepthTest::None;
+  constexpr bool kStrict = kDepth == DepthTest::Nearer;
+  std::uint32_t* const row = span.row;
+  float* const zrow = span.depth;
+  const std::uint32_t* const texels = s.level->Row(0);
+  const std::size_t stride = s.level->stride();
+  const std::int64_t du = span.du;
+  const std::int64_t dv = span.dv;
+  const float dz = s.z.dx;
+  const float z0 = span.z;
+  const int origin = span.origin;
+  const bool plainTint = s.opaqueTint;
+  const bool opaqueOnly = s.opaqueOnly;
+  const auto t = [&](std::uint32_t shift) {
+    const std::uint32_t c = ((s.tint >> shift) & 0xFFU) + 1U;
+    const std::uint32_t d = ((s.tint >> (shift + 16U)) & 0xFFU) + 1U;
+    return std::bit_cast<Words8x>(UInt4{c | d << 16U, c | d << 16U, c | d << 16U, c | d << 16U});
+  };
+  const Words8x tintRb = t(0U);
+  const Words8x tintGa = t(8U);
+  const UInt4 steps{0U, 1U, 2U, 3U};
+  const UInt4 lowU = static_cast<std::uint32_t>(span.u) + steps * static_cast<std::uint32_t>(du);
+  const UInt4 lowV = static_cast<std::uint32_t>(span.v) + steps * static_cast<std::uint32_t>(dv);
+  std::int64_t fu = span.u;
+  std::int64_t fv = span.v;
+  int x = span.lo;
+  bool passedOver = false;
+  for (std::uint32_t k = 0; x + 3 <= span.hi; x += 4, fu += 4 * du, fv += 4 * dv, k += 4U) {
+    Int4 hidden{};
+    Float4 z{};
+    Float4 stored{};
+    if constexpr (kTested) {
+      z = z0 + dz * (Float4{0.0F, 1.0F, 2.0F, 3.0F} + static_cast<float>(x - origin));
+      std::memcpy(&stored, zrow + x, sizeof stored);
+      hidden = kStrict ? (z >= stored) : (z > stored);
+      if ((hidden[0] & hidden[1] & hidden[2] & hidden[3]) != 0) {
+        continue;
+      }
+    }
+    const std::uint32_t* p[4];
+    for (int i = 0; i < 4; ++i) {
+      const std::int64_t u = fu + du * i;
+      const std::int64_t v = fv + dv * i;
+      p[i] = texels + static_cast<std::ptrdiff_t>(v >> 16) * static_cast<std::ptrdiff_t>(stride) +
+             static_cast<std::ptrdiff_t>(u >> 16);
+    }
+    // The fractions depend on the low bits alone.
+    const UInt4 fx = ((lowU + k * static_cast<std::uint32_t>(du)) >> 8U) & 0xFFU;
+    const UInt4 fy = ((lowV + k * static_cast<std::uint32_t>(dv)) >> 8U) & 0xFFU;
+    UInt4 src = SampleFour(p, stride, fx, fy);
+    if (!plainTint) {
+      src = ModulateFour(src, tintRb, tintGa);
+    }
+    const UInt4 a = src >> 24U;
+    UInt4 old;
+    std::memcpy(&old, row + x, sizeof old);
+    const UInt4 visible = ~std::bit_cast<UInt4>(hidden);
+    UInt4 drawn;
+    UInt4 out;
+    UInt4 depthWritten;
+    if (opaqueOnly) {
+      drawn = visible & std::bit_cast<UInt4>(a == 255U);
+      const UInt4 seeThrough =
+          visible & std::bit_cast<UInt4>(a != 255U) & std::bit_cast<UInt4>(a != 0U);
+      passedOver |= (seeThrough[0] | seeThrough[1] | seeThrough[2] | seeThrough[3]) != 0;
+      out = (src & drawn) | (old & ~drawn);
+      depthWritten = drawn;
+    } else {
+      // Over leaves the pixel as it was where the sample is clear, and is the sample where
+      // it is opaque.
+      out = (OverFour(old, src) & visible) | (old & ~visible);
+      depthWritten = visible & std::bit_cast<UInt4>(a >= kDepthWriteAlpha);
+    }
+    std::memcpy(row + x, &out, sizeof out);
+    if constexpr (kTested) {
+      const UInt4 depth =
+          (std::bit_cast<UInt4>(z) & depthWritten) | (std::bit_cast<UInt4>(stored) & ~depthWritten);
+      std::memcpy(zrow + x, &depth, sizeof depth);
+    }
+  }
+  span.lo = x;
+  span.u = fu;
+  span.v = fv;
+  return passedOver;
 }
 
 template <DepthTest kDepth, Rasterizer::Sampling kSampling, bool kVertexColor, bool kHighlight>
