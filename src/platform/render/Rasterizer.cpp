@@ -1,7 +1,6 @@
 #include "platform/render/Rasterizer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -37,6 +36,12 @@ int CeilSmall(float t) {
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = std::int32_t __attribute__((vector_size(16)));
 using UInt4 = std::uint32_t __attribute__((vector_size(16)));
+
+// std::bit_cast, which the browser build's library lacks.
+template <class To, class From>
+[[gnu::always_inline]] inline To BitCast(const From& from) {
+  return __builtin_bit_cast(To, from);
+}
 
 template <bool kStrict>
 bool FourHidden(const float* zrow, Float4 z) {
@@ -129,17 +134,15 @@ inline std::uint32_t SampleNearest(const MipLevel& level, std::int64_t fu, std::
 using Words8x = std::uint16_t __attribute__((vector_size(16)));
 
 [[gnu::always_inline]] inline Words8x RedBlue(UInt4 p) {
-  return std::bit_cast<Words8x>(p & pixel::kRedBlue);
+  return BitCast<Words8x>(p & pixel::kRedBlue);
 }
 [[gnu::always_inline]] inline Words8x GreenAlpha(UInt4 p) {
-  return std::bit_cast<Words8x>((p >> 8U) & pixel::kRedBlue);
+  return BitCast<Words8x>((p >> 8U) & pixel::kRedBlue);
 }
 // Both channels of a pair weighted by a pixel's weight (w in the low lane, copied to the high).
-[[gnu::always_inline]] inline Words8x Pairs(UInt4 w) {
-  return std::bit_cast<Words8x>(w | (w << 16U));
-}
+[[gnu::always_inline]] inline Words8x Pairs(UInt4 w) { return BitCast<Words8x>(w | (w << 16U)); }
 [[gnu::always_inline]] inline UInt4 Join(Words8x rb, Words8x ga) {
-  return std::bit_cast<UInt4>(rb) | (std::bit_cast<UInt4>(ga) << 8U);
+  return BitCast<UInt4>(rb) | (BitCast<UInt4>(ga) << 8U);
 }
 
 // Four bilinear samples from texel pointers (the upper left texel of each), as BlendPairs.
@@ -458,9 +461,9 @@ void Rasterizer::CopySpan(const Setup& s, const Span& span) {
       }
       UInt4 old;
       std::memcpy(&old, row + x, sizeof old);
-      const auto keep = std::bit_cast<UInt4>(hidden);
+      const auto keep = BitCast<UInt4>(hidden);
       const UInt4 out = (old & keep) | (t & ~keep);
-      const UInt4 depth = (std::bit_cast<UInt4>(stored) & keep) | (std::bit_cast<UInt4>(z) & ~keep);
+      const UInt4 depth = (BitCast<UInt4>(stored) & keep) | (BitCast<UInt4>(z) & ~keep);
       std::memcpy(row + x, &out, sizeof out);
       std::memcpy(zrow + x, &depth, sizeof depth);
     }
@@ -495,7 +498,7 @@ bool Rasterizer::FilterSpan(const Setup& s, Span& span) {
   const auto t = [&](std::uint32_t shift) {
     const std::uint32_t c = ((s.tint >> shift) & 0xFFU) + 1U;
     const std::uint32_t d = ((s.tint >> (shift + 16U)) & 0xFFU) + 1U;
-    return std::bit_cast<Words8x>(UInt4{c | d << 16U, c | d << 16U, c | d << 16U, c | d << 16U});
+    return BitCast<Words8x>(UInt4{c | d << 16U, c | d << 16U, c | d << 16U, c | d << 16U});
   };
   const Words8x tintRb = t(0U);
   const Words8x tintGa = t(8U);
@@ -535,14 +538,13 @@ bool Rasterizer::FilterSpan(const Setup& s, Span& span) {
     const UInt4 a = src >> 24U;
     UInt4 old;
     std::memcpy(&old, row + x, sizeof old);
-    const UInt4 visible = ~std::bit_cast<UInt4>(hidden);
+    const UInt4 visible = ~BitCast<UInt4>(hidden);
     UInt4 drawn;
     UInt4 out;
     UInt4 depthWritten;
     if (opaqueOnly) {
-      drawn = visible & std::bit_cast<UInt4>(a == 255U);
-      const UInt4 seeThrough =
-          visible & std::bit_cast<UInt4>(a != 255U) & std::bit_cast<UInt4>(a != 0U);
+      drawn = visible & BitCast<UInt4>(a == 255U);
+      const UInt4 seeThrough = visible & BitCast<UInt4>(a != 255U) & BitCast<UInt4>(a != 0U);
       passedOver |= (seeThrough[0] | seeThrough[1] | seeThrough[2] | seeThrough[3]) != 0;
       out = (src & drawn) | (old & ~drawn);
       depthWritten = drawn;
@@ -550,12 +552,12 @@ bool Rasterizer::FilterSpan(const Setup& s, Span& span) {
       // Over leaves the pixel as it was where the sample is clear, and is the sample where
       // it is opaque.
       out = (OverFour(old, src) & visible) | (old & ~visible);
-      depthWritten = visible & std::bit_cast<UInt4>(a >= kDepthWriteAlpha);
+      depthWritten = visible & BitCast<UInt4>(a >= kDepthWriteAlpha);
     }
     std::memcpy(row + x, &out, sizeof out);
     if constexpr (kTested) {
       const UInt4 depth =
-          (std::bit_cast<UInt4>(z) & depthWritten) | (std::bit_cast<UInt4>(stored) & ~depthWritten);
+          (BitCast<UInt4>(z) & depthWritten) | (BitCast<UInt4>(stored) & ~depthWritten);
       std::memcpy(zrow + x, &depth, sizeof depth);
     }
   }
