@@ -412,8 +412,9 @@ bool Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
     if (inside) {
       if constexpr (!kVertexColor && !kHighlight) {
         passedOver |= FilterSpan<kDepth>(s, span);
+      } else {
+        passedOver |= DrawSpan<kDepth, Sampling::BilinearInside, kVertexColor, kHighlight>(s, span);
       }
-      passedOver |= DrawSpan<kDepth, Sampling::BilinearInside, kVertexColor, kHighlight>(s, span);
     } else {
       passedOver |= DrawSpan<kDepth, Sampling::Bilinear, kVertexColor, kHighlight>(s, span);
     }
@@ -481,7 +482,7 @@ void Rasterizer::CopySpan(const Setup& s, const Span& span) {
 }
 
 template <DepthTest kDepth>
-bool Rasterizer::FilterSpan(const Setup& s, Span& span) {
+bool Rasterizer::FilterSpan(const Setup& s, const Span& span) {
   constexpr bool kTested = kDepth != DepthTest::None;
   constexpr bool kStrict = kDepth == DepthTest::Nearer;
   std::uint32_t* const row = span.row;
@@ -507,24 +508,48 @@ bool Rasterizer::FilterSpan(const Setup& s, Span& span) {
   const UInt4 lowV = static_cast<std::uint32_t>(span.v) + steps * static_cast<std::uint32_t>(dv);
   std::int64_t fu = span.u;
   std::int64_t fv = span.v;
-  int x = span.lo;
   bool passedOver = false;
-  for (std::uint32_t k = 0; x + 3 <= span.hi; x += 4, fu += 4 * du, fv += 4 * dv, k += 4U) {
+  // Pixels x .. x + 3, or the first `n` of them at the run's end (the others neither read
+  // nor written: they may be another rectangle's).
+  const auto four = [&]<bool kFull>(int x, std::uint32_t k, int n) {
+    const auto load = [&](const auto* from, auto& to) {
+      if constexpr (kFull) {
+        std::memcpy(&to, from, sizeof to);
+      } else {
+        for (int i = 0; i < n; ++i) {
+          to[i] = from[i];
+        }
+      }
+    };
+    const auto store = [&](auto* to, const auto& from) {
+      if constexpr (kFull) {
+        std::memcpy(to, &from, sizeof from);
+      } else {
+        for (int i = 0; i < n; ++i) {
+          to[i] = from[i];
+        }
+      }
+    };
     Int4 hidden{};
+    if constexpr (!kFull) {
+      hidden = Int4{0, 1, 2, 3} >= n;
+    }
     Float4 z{};
     Float4 stored{};
     if constexpr (kTested) {
       z = z0 + dz * (Float4{0.0F, 1.0F, 2.0F, 3.0F} + static_cast<float>(x - origin));
-      std::memcpy(&stored, zrow + x, sizeof stored);
-      hidden = kStrict ? (z >= stored) : (z > stored);
+      load(zrow + x, stored);
+      hidden |= kStrict ? (z >= stored) : (z > stored);
       if ((hidden[0] & hidden[1] & hidden[2] & hidden[3]) != 0) {
-        continue;
+        return;
       }
     }
     const std::uint32_t* p[4];
     for (int i = 0; i < 4; ++i) {
-      const std::int64_t u = fu + du * i;
-      const std::int64_t v = fv + dv * i;
+      // Past the run's end, the first pixel's texels stand in.
+      const int at = kFull || i < n ? i : 0;
+      const std::int64_t u = fu + du * at;
+      const std::int64_t v = fv + dv * at;
       p[i] = texels + static_cast<std::ptrdiff_t>(v >> 16) * static_cast<std::ptrdiff_t>(stride) +
              static_cast<std::ptrdiff_t>(u >> 16);
     }
@@ -536,14 +561,13 @@ bool Rasterizer::FilterSpan(const Setup& s, Span& span) {
       src = ModulateFour(src, tintRb, tintGa);
     }
     const UInt4 a = src >> 24U;
-    UInt4 old;
-    std::memcpy(&old, row + x, sizeof old);
+    UInt4 old{};
+    load(row + x, old);
     const UInt4 visible = ~BitCast<UInt4>(hidden);
-    UInt4 drawn;
     UInt4 out;
     UInt4 depthWritten;
     if (opaqueOnly) {
-      drawn = visible & BitCast<UInt4>(a == 255U);
+      const UInt4 drawn = visible & BitCast<UInt4>(a == 255U);
       const UInt4 seeThrough = visible & BitCast<UInt4>(a != 255U) & BitCast<UInt4>(a != 0U);
       passedOver |= (seeThrough[0] | seeThrough[1] | seeThrough[2] | seeThrough[3]) != 0;
       out = (src & drawn) | (old & ~drawn);
@@ -554,16 +578,21 @@ bool Rasterizer::FilterSpan(const Setup& s, Span& span) {
       out = (OverFour(old, src) & visible) | (old & ~visible);
       depthWritten = visible & BitCast<UInt4>(a >= kDepthWriteAlpha);
     }
-    std::memcpy(row + x, &out, sizeof out);
+    store(row + x, out);
     if constexpr (kTested) {
       const UInt4 depth =
           (BitCast<UInt4>(z) & depthWritten) | (BitCast<UInt4>(stored) & ~depthWritten);
-      std::memcpy(zrow + x, &depth, sizeof depth);
+      store(zrow + x, BitCast<Float4>(depth));
     }
+  };
+  int x = span.lo;
+  std::uint32_t k = 0;
+  for (; x + 3 <= span.hi; x += 4, fu += 4 * du, fv += 4 * dv, k += 4U) {
+    four.template operator()<true>(x, k, 4);
   }
-  span.lo = x;
-  span.u = fu;
-  span.v = fv;
+  if (x <= span.hi) {
+    four.template operator()<false>(x, k, span.hi - x + 1);
+  }
   return passedOver;
 }
 

@@ -120,10 +120,9 @@ class Rasterizer {
   // Opaque texels of one row, one per pixel, as they are: copied four pixels at a time.
   template <DepthTest kDepth>
   static void CopySpan(const Setup& s, const Span& span);
-  // Bilinear samples within the border, tinted, four pixels at a time; the last few pixels
-  // are left to DrawSpan.
+  // Bilinear samples within the border, tinted, four pixels at a time.
   template <DepthTest kDepth>
-  static bool FilterSpan(const Setup& s, Span& span);
+  static bool FilterSpan(const Setup& s, const Span& span);
 
   Framebuffer* fb_;
   float* depth_;
