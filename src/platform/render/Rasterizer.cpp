@@ -333,6 +333,11 @@ bool Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
   const auto limitLo = static_cast<float>(s.x0 - 2);
   const auto limitHi = static_cast<float>(s.x1 + 2);
   Span span;
+  // Texture steps along a row, and the texel range a filtered run may reach (-1 .. size).
+  const std::int64_t du = textured ? ToFixed(s.u.dx) : 0;
+  const std::int64_t dv = textured ? ToFixed(s.v.dx) : 0;
+  const std::int64_t uMax = textured ? static_cast<std::int64_t>(s.level->width) << 16 : 0;
+  const std::int64_t vMax = textured ? static_cast<std::int64_t>(s.level->height) << 16 : 0;
   bool passedOver = false;
   for (int y = s.y0; y <= s.y1; ++y) {
     const float yc = static_cast<float>(y) + 0.5F;
@@ -378,8 +383,8 @@ bool Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
       passedOver |= DrawSpan<kDepth, Sampling::None, kVertexColor, false>(s, span);
       continue;
     }
-    span.du = ToFixed(s.u.dx);
-    span.dv = ToFixed(s.v.dx);
+    span.du = du;
+    span.dv = dv;
     // Fixed point steps are exact: from the run's first pixel to the first one drawn.
     span.u = ToFixed(s.u.At(xc, yc)) + span.du * (clipLo - lo);
     span.v = ToFixed(s.v.At(xc, yc)) + span.dv * (clipLo - lo);
@@ -404,9 +409,6 @@ bool Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
       }
       continue;
     }
-    // Samples may reach into the one-texel border: from -1 to the size.
-    const std::int64_t uMax = static_cast<std::int64_t>(s.level->width) << 16;
-    const std::int64_t vMax = static_cast<std::int64_t>(s.level->height) << 16;
     const bool inside = std::min(span.u, uEnd) >= -65536 && std::max(span.u, uEnd) < uMax &&
                         std::min(span.v, vEnd) >= -65536 && std::max(span.v, vEnd) < vMax;
     if (inside) {
