@@ -514,22 +514,21 @@ bool Rasterizer::FilterSpan(const Setup& s, const Span& span) {
   // Pixels x .. x + 3, or the first `n` of them at the run's end (the others neither read
   // nor written: they may be another rectangle's).
   const auto four = [&]<bool kFull>(int x, std::uint32_t k, int n) {
+    // Lane by lane through memory: a vector's lane cannot be picked by a variable at no cost.
     const auto load = [&](const auto* from, auto& to) {
       if constexpr (kFull) {
         std::memcpy(&to, from, sizeof to);
       } else {
-        for (int i = 0; i < n; ++i) {
-          to[i] = from[i];
-        }
+        std::remove_const_t<std::remove_pointer_t<decltype(from)>> lanes[4] = {};
+        std::memcpy(lanes, from, sizeof lanes[0] * static_cast<std::size_t>(n));
+        std::memcpy(&to, lanes, sizeof to);
       }
     };
     const auto store = [&](auto* to, const auto& from) {
       if constexpr (kFull) {
         std::memcpy(to, &from, sizeof from);
       } else {
-        for (int i = 0; i < n; ++i) {
-          to[i] = from[i];
-        }
+        std::memcpy(to, &from, sizeof to[0] * static_cast<std::size_t>(n));
       }
     };
     Int4 hidden{};
