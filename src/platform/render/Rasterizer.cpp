@@ -513,7 +513,9 @@ bool Rasterizer::FilterSpan(const Setup& s, const Span& span) {
   bool passedOver = false;
   // Pixels x .. x + 3, or the first `n` of them at the run's end (the others neither read
   // nor written: they may be another rectangle's).
-  const auto four = [&]<bool kFull>(int x, std::uint32_t k, int n) {
+  // Inlined, so that what it uses stays in registers instead of being read through the
+  // closure for every four pixels.
+  const auto four = [&]<bool kFull>(int x, std::uint32_t k, int n) __attribute__((always_inline)) {
     // Lane by lane through memory: a vector's lane cannot be picked by a variable at no cost.
     const auto load = [&](const auto* from, auto& to) {
       if constexpr (kFull) {
