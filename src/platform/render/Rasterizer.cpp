@@ -35,6 +35,13 @@ int CeilSmall(float t) {
 // Four depth values at once, for skipping runs of hidden pixels.
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = std::int32_t __attribute__((vector_size(16)));
+using UInt4 = std::uint32_t __attribute__((vector_size(16)));
+
+// std::bit_cast, which the browser build's library lacks.
+template <class To, class From>
+[[gnu::always_inline]] inline To BitCast(const From& from) {
+  return __builtin_bit_cast(To, from);
+}
 
 template <bool kStrict>
 bool FourHidden(const float* zrow, Float4 z) {
@@ -119,6 +126,58 @@ inline std::uint32_t SampleClamped(const MipLevel& level, std::int64_t fu, std::
 inline std::uint32_t SampleNearest(const MipLevel& level, std::int64_t fu, std::int64_t fv) {
   return *Texel(level, Clamped((fu + 32768) >> 16, level.width),
                 Clamped((fv + 32768) >> 16, level.height));
+}
+
+// Four pixels' channels in sixteen-bit lanes: red and blue (p & kRedBlue), or green and alpha
+// (p >> 8 & kRedBlue), a pixel to each pair of lanes. A channel times a weight of at most 256
+// fits, as in pixel::Lerp.
+using Words8x = std::uint16_t __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline Words8x RedBlue(UInt4 p) {
+  return BitCast<Words8x>(p & pixel::kRedBlue);
+}
+[[gnu::always_inline]] inline Words8x GreenAlpha(UInt4 p) {
+  return BitCast<Words8x>((p >> 8U) & pixel::kRedBlue);
+}
+// Both channels of a pair weighted by a pixel's weight (w in the low lane, copied to the high).
+[[gnu::always_inline]] inline Words8x Pairs(UInt4 w) { return BitCast<Words8x>(w | (w << 16U)); }
+[[gnu::always_inline]] inline UInt4 Join(Words8x rb, Words8x ga) {
+  return BitCast<UInt4>(rb) | (BitCast<UInt4>(ga) << 8U);
+}
+
+// Four bilinear samples from texel pointers (the upper left texel of each), as BlendPairs.
+[[gnu::always_inline]] inline UInt4 SampleFour(const std::uint32_t* const p[4], std::size_t stride,
+                                               UInt4 fx, UInt4 fy) {
+  const UInt4 ul{p[0][0], p[1][0], p[2][0], p[3][0]};
+  const UInt4 ur{p[0][1], p[1][1], p[2][1], p[3][1]};
+  const UInt4 ll{p[0][stride], p[1][stride], p[2][stride], p[3][stride]};
+  const UInt4 lr{p[0][stride + 1], p[1][stride + 1], p[2][stride + 1], p[3][stride + 1]};
+  const Words8x wy = Pairs(fy);
+  const Words8x wy1 = 256 - wy;
+  const Words8x wx = Pairs(fx);
+  const Words8x wx1 = 256 - wx;
+  const auto lerp = [](Words8x a, Words8x b, Words8x wa, Words8x wb) {
+    return static_cast<Words8x>((a * wa + b * wb) >> 8);
+  };
+  const Words8x rb = lerp(lerp(RedBlue(ul), RedBlue(ll), wy1, wy),
+                          lerp(RedBlue(ur), RedBlue(lr), wy1, wy), wx1, wx);
+  const Words8x ga = lerp(lerp(GreenAlpha(ul), GreenAlpha(ll), wy1, wy),
+                          lerp(GreenAlpha(ur), GreenAlpha(lr), wy1, wy), wx1, wx);
+  return Join(rb, ga);
+}
+
+// pixel::Modulate on four pixels; `tintRb` and `tintGa` hold each channel of the tint plus one.
+[[gnu::always_inline]] inline UInt4 ModulateFour(UInt4 p, Words8x tintRb, Words8x tintGa) {
+  return Join(static_cast<Words8x>((RedBlue(p) * tintRb) >> 8),
+              static_cast<Words8x>((GreenAlpha(p) * tintGa) >> 8));
+}
+
+// pixel::Over on four pixels.
+[[gnu::always_inline]] inline UInt4 OverFour(UInt4 dst, UInt4 src) {
+  const UInt4 a = src >> 24U;
+  const Words8x keep = Pairs(256U - (a + (a >> 7U)));
+  return src + Join(static_cast<Words8x>((RedBlue(dst) * keep) >> 8),
+                    static_cast<Words8x>((GreenAlpha(dst) * keep) >> 8));
 }
 
 }  // namespace
@@ -242,6 +301,7 @@ bool Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     }
   }
   s.opaqueTint = paint.tint == 0xFFFFFFFFU;
+  s.opaqueTexels = textured && paint.texture->opaque;
   // One texel per pixel, upright: read texels as they are.
   const bool nearest = textured && std::abs(s.u.dx - 1.0F) < 1e-3F &&
                        std::abs(s.v.dy - 1.0F) < 1e-3F && std::abs(s.u.dy) < 1e-3F &&
@@ -273,6 +333,11 @@ bool Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
   const auto limitLo = static_cast<float>(s.x0 - 2);
   const auto limitHi = static_cast<float>(s.x1 + 2);
   Span span;
+  // Texture steps along a row, and the texel range a filtered run may reach (-1 .. size).
+  const std::int64_t du = textured ? ToFixed(s.u.dx) : 0;
+  const std::int64_t dv = textured ? ToFixed(s.v.dx) : 0;
+  const std::int64_t uMax = textured ? static_cast<std::int64_t>(s.level->width) << 16 : 0;
+  const std::int64_t vMax = textured ? static_cast<std::int64_t>(s.level->height) << 16 : 0;
   bool passedOver = false;
   for (int y = s.y0; y <= s.y1; ++y) {
     const float yc = static_cast<float>(y) + 0.5F;
@@ -318,8 +383,8 @@ bool Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
       passedOver |= DrawSpan<kDepth, Sampling::None, kVertexColor, false>(s, span);
       continue;
     }
-    span.du = ToFixed(s.u.dx);
-    span.dv = ToFixed(s.v.dx);
+    span.du = du;
+    span.dv = dv;
     // Fixed point steps are exact: from the run's first pixel to the first one drawn.
     span.u = ToFixed(s.u.At(xc, yc)) + span.du * (clipLo - lo);
     span.v = ToFixed(s.v.At(xc, yc)) + span.dv * (clipLo - lo);
@@ -334,22 +399,202 @@ bool Rasterizer::Fill(const Setup& s, bool textured, bool nearest) {
       if (texelRow == ((vEnd + 32768) >> 16) && texelRow >= 0 && texelRow < s.level->height &&
           first >= 0 && last < s.level->width) {
         span.texelRow = s.level->Row(static_cast<int>(texelRow));
+        if (!kVertexColor && !kHighlight && s.opaqueTint && s.opaqueTexels) {
+          CopySpan<kDepth>(s, span);
+          continue;
+        }
         passedOver |= DrawSpan<kDepth, Sampling::NearestInRow, kVertexColor, kHighlight>(s, span);
       } else {
         passedOver |= DrawSpan<kDepth, Sampling::Nearest, kVertexColor, kHighlight>(s, span);
       }
       continue;
     }
-    // Samples may reach into the one-texel border: from -1 to the size.
-    const std::int64_t uMax = static_cast<std::int64_t>(s.level->width) << 16;
-    const std::int64_t vMax = static_cast<std::int64_t>(s.level->height) << 16;
     const bool inside = std::min(span.u, uEnd) >= -65536 && std::max(span.u, uEnd) < uMax &&
                         std::min(span.v, vEnd) >= -65536 && std::max(span.v, vEnd) < vMax;
     if (inside) {
-      passedOver |= DrawSpan<kDepth, Sampling::BilinearInside, kVertexColor, kHighlight>(s, span);
+      if constexpr (!kVertexColor && !kHighlight) {
+        passedOver |= FilterSpan<kDepth>(s, span);
+      } else {
+        passedOver |= DrawSpan<kDepth, Sampling::BilinearInside, kVertexColor, kHighlight>(s, span);
+      }
     } else {
       passedOver |= DrawSpan<kDepth, Sampling::Bilinear, kVertexColor, kHighlight>(s, span);
     }
+  }
+  return passedOver;
+}
+
+template <DepthTest kDepth>
+void Rasterizer::CopySpan(const Setup& s, const Span& span) {
+  constexpr bool kStrict = kDepth == DepthTest::Nearer;
+  std::uint32_t* const row = span.row;
+  float* const zrow = span.depth;
+  const std::uint32_t* const texels = span.texelRow;
+  const std::int64_t du = span.du;
+  const float dz = s.z.dx;
+  const float z0 = span.z;
+  const int origin = span.origin;
+  const int hi = span.hi;
+  int x = span.lo;
+  std::int64_t fu = span.u + 32768;  // rounded to the nearest texel
+  // Four pixels' texels: side by side when a pixel steps exactly one texel.
+  const auto four = [&](std::int64_t at) {
+    UInt4 t;
+    if (du == 65536) {
+      std::memcpy(&t, texels + (at >> 16), sizeof t);
+    } else {
+      t = UInt4{texels[at >> 16], texels[(at + du) >> 16], texels[(at + 2 * du) >> 16],
+                texels[(at + 3 * du) >> 16]};
+    }
+    return t;
+  };
+  for (; x + 3 <= hi; x += 4, fu += 4 * du) {
+    const UInt4 t = four(fu);
+    if constexpr (kDepth == DepthTest::None) {
+      std::memcpy(row + x, &t, sizeof t);
+    } else {
+      const Float4 z = z0 + dz * (Float4{0.0F, 1.0F, 2.0F, 3.0F} + static_cast<float>(x - origin));
+      Float4 stored;
+      std::memcpy(&stored, zrow + x, sizeof stored);
+      const Int4 hidden = kStrict ? (z >= stored) : (z > stored);
+      if ((hidden[0] | hidden[1] | hidden[2] | hidden[3]) == 0) {
+        std::memcpy(row + x, &t, sizeof t);
+        std::memcpy(zrow + x, &z, sizeof z);
+        continue;
+      }
+      UInt4 old;
+      std::memcpy(&old, row + x, sizeof old);
+      const auto keep = BitCast<UInt4>(hidden);
+      const UInt4 out = (old & keep) | (t & ~keep);
+      const UInt4 depth = (BitCast<UInt4>(stored) & keep) | (BitCast<UInt4>(z) & ~keep);
+      std::memcpy(row + x, &out, sizeof out);
+      std::memcpy(zrow + x, &depth, sizeof depth);
+    }
+  }
+  for (; x <= hi; ++x, fu += du) {
+    if constexpr (kDepth != DepthTest::None) {
+      const float z = z0 + dz * static_cast<float>(x - origin);
+      if (kStrict ? z >= zrow[x] : z > zrow[x]) {
+        continue;
+      }
+      zrow[x] = z;
+    }
+    row[x] = texels[fu >> 16];
+  }
+}
+
+template <DepthTest kDepth>
+bool Rasterizer::FilterSpan(const Setup& s, const Span& span) {
+  constexpr bool kTested = kDepth != DepthTest::None;
+  constexpr bool kStrict = kDepth == DepthTest::Nearer;
+  std::uint32_t* const row = span.row;
+  float* const zrow = span.depth;
+  const std::uint32_t* const texels = s.level->Row(0);
+  const std::size_t stride = s.level->stride();
+  const std::int64_t du = span.du;
+  const std::int64_t dv = span.dv;
+  const float dz = s.z.dx;
+  const float z0 = span.z;
+  const int origin = span.origin;
+  const bool plainTint = s.opaqueTint;
+  const bool opaqueOnly = s.opaqueOnly;
+  const auto t = [&](std::uint32_t shift) {
+    const std::uint32_t c = ((s.tint >> shift) & 0xFFU) + 1U;
+    const std::uint32_t d = ((s.tint >> (shift + 16U)) & 0xFFU) + 1U;
+    return BitCast<Words8x>(UInt4{c | d << 16U, c | d << 16U, c | d << 16U, c | d << 16U});
+  };
+  const Words8x tintRb = t(0U);
+  const Words8x tintGa = t(8U);
+  const UInt4 steps{0U, 1U, 2U, 3U};
+  const UInt4 lowU = static_cast<std::uint32_t>(span.u) + steps * static_cast<std::uint32_t>(du);
+  const UInt4 lowV = static_cast<std::uint32_t>(span.v) + steps * static_cast<std::uint32_t>(dv);
+  std::int64_t fu = span.u;
+  std::int64_t fv = span.v;
+  bool passedOver = false;
+  // Pixels x .. x + 3, or the first `n` of them at the run's end (the others neither read
+  // nor written: they may be another rectangle's).
+  // Inlined, so that what it uses stays in registers instead of being read through the
+  // closure for every four pixels.
+  const auto four = [&]<bool kFull>(int x, std::uint32_t k, int n) __attribute__((always_inline)) {
+    // Lane by lane through memory: a vector's lane cannot be picked by a variable at no cost.
+    const auto load = [&](const auto* from, auto& to) {
+      if constexpr (kFull) {
+        std::memcpy(&to, from, sizeof to);
+      } else {
+        std::remove_const_t<std::remove_pointer_t<decltype(from)>> lanes[4] = {};
+        std::memcpy(lanes, from, sizeof lanes[0] * static_cast<std::size_t>(n));
+        std::memcpy(&to, lanes, sizeof to);
+      }
+    };
+    const auto store = [&](auto* to, const auto& from) {
+      if constexpr (kFull) {
+        std::memcpy(to, &from, sizeof from);
+      } else {
+        std::memcpy(to, &from, sizeof to[0] * static_cast<std::size_t>(n));
+      }
+    };
+    Int4 hidden{};
+    if constexpr (!kFull) {
+      hidden = Int4{0, 1, 2, 3} >= n;
+    }
+    Float4 z{};
+    Float4 stored{};
+    if constexpr (kTested) {
+      z = z0 + dz * (Float4{0.0F, 1.0F, 2.0F, 3.0F} + static_cast<float>(x - origin));
+      load(zrow + x, stored);
+      hidden |= kStrict ? (z >= stored) : (z > stored);
+      if ((hidden[0] & hidden[1] & hidden[2] & hidden[3]) != 0) {
+        return;
+      }
+    }
+    const std::uint32_t* p[4];
+    for (int i = 0; i < 4; ++i) {
+      // Past the run's end, the first pixel's texels stand in.
+      const int at = kFull || i < n ? i : 0;
+      const std::int64_t u = fu + du * at;
+      const std::int64_t v = fv + dv * at;
+      p[i] = texels + static_cast<std::ptrdiff_t>(v >> 16) * static_cast<std::ptrdiff_t>(stride) +
+             static_cast<std::ptrdiff_t>(u >> 16);
+    }
+    // The fractions depend on the low bits alone.
+    const UInt4 fx = ((lowU + k * static_cast<std::uint32_t>(du)) >> 8U) & 0xFFU;
+    const UInt4 fy = ((lowV + k * static_cast<std::uint32_t>(dv)) >> 8U) & 0xFFU;
+    UInt4 src = SampleFour(p, stride, fx, fy);
+    if (!plainTint) {
+      src = ModulateFour(src, tintRb, tintGa);
+    }
+    const UInt4 a = src >> 24U;
+    UInt4 old{};
+    load(row + x, old);
+    const UInt4 visible = ~BitCast<UInt4>(hidden);
+    UInt4 out;
+    UInt4 depthWritten;
+    if (opaqueOnly) {
+      const UInt4 drawn = visible & BitCast<UInt4>(a == 255U);
+      const UInt4 seeThrough = visible & BitCast<UInt4>(a != 255U) & BitCast<UInt4>(a != 0U);
+      passedOver |= (seeThrough[0] | seeThrough[1] | seeThrough[2] | seeThrough[3]) != 0;
+      out = (src & drawn) | (old & ~drawn);
+      depthWritten = drawn;
+    } else {
+      // Over leaves the pixel as it was where the sample is clear, and is the sample where
+      // it is opaque.
+      out = (OverFour(old, src) & visible) | (old & ~visible);
+      depthWritten = visible & BitCast<UInt4>(a >= kDepthWriteAlpha);
+    }
+    store(row + x, out);
+    if constexpr (kTested) {
+      const UInt4 depth =
+          (BitCast<UInt4>(z) & depthWritten) | (BitCast<UInt4>(stored) & ~depthWritten);
+      store(zrow + x, BitCast<Float4>(depth));
+    }
+  };
+  int x = span.lo;
+  std::uint32_t k = 0;
+  for (; x + 3 <= span.hi; x += 4, fu += 4 * du, fv += 4 * dv, k += 4U) {
+    four.template operator()<true>(x, k, 4);
+  }
+  if (x <= span.hi) {
+    four.template operator()<false>(x, k, span.hi - x + 1);
   }
   return passedOver;
 }

@@ -90,7 +90,8 @@ class Rasterizer {
     std::int64_t rimBand = 0;  // border width, 16.16 texels
     std::uint32_t glowColor = 0;
     std::uint32_t rimColor = 0;
-    bool opaqueTint = false;  // the tint is plain white: texels are used as they are
+    bool opaqueTint = false;    // the tint is plain white: texels are used as they are
+    bool opaqueTexels = false;  // every texel has full alpha
     bool opaqueOnly = false;
   };
   // How a span reads the texture.
@@ -116,6 +117,12 @@ class Rasterizer {
   bool Fill(const Setup& s, bool textured, bool nearest);
   template <DepthTest kDepth, Sampling kSampling, bool kVertexColor, bool kHighlight>
   static bool DrawSpan(const Setup& s, Span& span);
+  // Opaque texels of one row, one per pixel, as they are: copied four pixels at a time.
+  template <DepthTest kDepth>
+  static void CopySpan(const Setup& s, const Span& span);
+  // Bilinear samples within the border, tinted, four pixels at a time.
+  template <DepthTest kDepth>
+  static bool FilterSpan(const Setup& s, const Span& span);
 
   Framebuffer* fb_;
   float* depth_;

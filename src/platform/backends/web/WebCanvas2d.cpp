@@ -132,28 +132,54 @@ void WebCanvas2d::Show(const Framebuffer& frame, const WebLetterbox& box, int dr
   }
   const int w = frame.width;
   const int h = frame.height;
-  const int band = 16;  // rows or columns of the edge that colour a bar
-  if (box.y > 0) {
-    for (int i = 0; i < kBarStops; ++i) {
-      const int x0 = w * i / kBarStops;
-      const int x1 = w * (i + 1) / kBarStops;
-      bars_[i] = Mean(frame, x0, 0, x1, band);
-      bars_[kBarStops + i] = Mean(frame, x0, h - band, x1, h);
-    }
-  }
-  if (box.x > 0) {
-    for (int i = 0; i < kBarStops; ++i) {
-      const int y0 = h * i / kBarStops;
-      const int y1 = h * (i + 1) / kBarStops;
-      bars_[2 * kBarStops + i] = Mean(frame, 0, y0, band, y1);
-      bars_[3 * kBarStops + i] = Mean(frame, w - band, y0, w, y1);
-    }
-  }
   // A new canvas size clears the canvas, and a new letterbox moves the view and the bars: all
   // of it again.
   const bool sameBox = box.x == shownBox_.x && box.y == shownBox_.y &&
                        box.width == shownBox_.width && box.height == shownBox_.height &&
                        drawableWidth == shownWidth_ && drawableHeight == shownHeight_;
+  const int band = 16;  // rows or columns of the edge that colour a bar
+  // A bar's colours are found again only when its edge band may have changed.
+  const bool partial = changed != nullptr && !changed->whole() && sameBox &&
+                       w == shownFrameWidth_ && h == shownFrameHeight_;
+  const auto stale = [&](const PixelRect& edge) {
+    if (!partial) {
+      return true;
+    }
+    for (int i = 0; i < changed->count(); ++i) {
+      if (changed->rect(i).Overlaps(edge)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  if (box.y > 0) {
+    const bool top = stale({0, 0, w, band});
+    const bool bottom = stale({0, h - band, w, h});
+    for (int i = 0; i < kBarStops && (top || bottom); ++i) {
+      const int x0 = w * i / kBarStops;
+      const int x1 = w * (i + 1) / kBarStops;
+      if (top) {
+        bars_[i] = Mean(frame, x0, 0, x1, band);
+      }
+      if (bottom) {
+        bars_[kBarStops + i] = Mean(frame, x0, h - band, x1, h);
+      }
+    }
+  }
+  if (box.x > 0) {
+    const bool left = stale({0, 0, band, h});
+    const bool right = stale({w - band, 0, w, h});
+    for (int i = 0; i < kBarStops && (left || right); ++i) {
+      const int y0 = h * i / kBarStops;
+      const int y1 = h * (i + 1) / kBarStops;
+      if (left) {
+        bars_[2 * kBarStops + i] = Mean(frame, 0, y0, band, y1);
+      }
+      if (right) {
+        bars_[3 * kBarStops + i] = Mean(frame, w - band, y0, w, y1);
+      }
+    }
+  }
   int count = 0;
   if (changed != nullptr && !changed->whole() && sameBox) {
     for (int i = 0; i < changed->count(); ++i) {
@@ -171,6 +197,8 @@ void WebCanvas2d::Show(const Framebuffer& frame, const WebLetterbox& box, int dr
                      count);
   shownBars_ = bars_;
   shownBox_ = box;
+  shownFrameWidth_ = w;
+  shownFrameHeight_ = h;
   shownWidth_ = drawableWidth;
   shownHeight_ = drawableHeight;
 }

@@ -31,6 +31,8 @@ class WebCanvas2d {
   WebLetterbox shownBox_;
   int shownWidth_ = 0;  // the canvas's size when last shown
   int shownHeight_ = 0;
+  int shownFrameWidth_ = 0;  // the view's size when last shown
+  int shownFrameHeight_ = 0;
 };
 
 }  // namespace engine
