@@ -145,8 +145,45 @@ BENCHMARK(BM_PlayFrameGl)
     ->Unit(benchmark::kMillisecond);
 
 // Pairs one after the other on level 1, each pressed as soon as the one before has gone (its
-// burst still flying), drawn by the calling thread alone: the page's frame while pairs burst.
-// The time is the draw's alone; frames: one game step and its draw each.
+// burst still flying): Step() runs one game frame, first pressing the next pair when it is due.
+class BurstPlayer {
+ public:
+  explicit BurstPlayer(bench::HeadlessGame& game)
+      : game_(game),
+        board_(*MainObjControl::main->typeAction),
+        clock_(*MainObjControl::main->barScript) {}
+
+  void Step() {
+    if (clock_.timer > clock_.duration * 0.5F) {
+      clock_.timer = 1.0F;  // the level goes on
+    }
+    if (wait_ > 0) {
+      --wait_;
+    } else if (board_.number < board_.winValue - 2 && board_.CheckIsAvailable() &&
+               board_.HINT_POS0 && board_.HINT_POS1) {
+      // The second tile a few frames after the first, as a player's second touch.
+      const Vec2 a = *board_.HINT_POS0;
+      const Vec2 b = *board_.HINT_POS1;
+      game_.hooks().pressCell(a.R, a.C, nullptr);
+      game_.Frames(3);
+      game_.hooks().pressCell(b.R, b.C, nullptr);
+      wait_ = 6;
+      ++pairs_;
+    }
+    game_.Frames(1);
+  }
+  [[nodiscard]] int pairs() const { return pairs_; }
+
+ private:
+  bench::HeadlessGame& game_;
+  TypeAction& board_;
+  bar& clock_;
+  int wait_ = 0;
+  int pairs_ = 0;
+};
+
+// Pairs bursting (BurstPlayer), drawn by the calling thread alone: the page's frame while pairs
+// burst. The time is the draw's alone; frames: one game step and its draw each.
 void BM_BurstFramesSoftware(benchmark::State& state) {
   bench::HeadlessGame game(7);
   if (!StartPlay(game, false)) {
@@ -155,30 +192,11 @@ void BM_BurstFramesSoftware(benchmark::State& state) {
   }
   engine::SoftwareRenderer renderer(*game.runtime().svc().resources, 1);
   renderer.Draw(game.runtime().scene());
-  TypeAction& board = *MainObjControl::main->typeAction;
-  bar& clock = *MainObjControl::main->barScript;
+  BurstPlayer player(game);
   double drawn = 0.0;
   std::int64_t frames = 0;
-  int pairs = 0;
-  int wait = 0;
   for (auto _ : state) {
-    if (clock.timer > clock.duration * 0.5F) {
-      clock.timer = 1.0F;  // the level goes on
-    }
-    if (wait > 0) {
-      --wait;
-    } else if (board.number < board.winValue - 2 && board.CheckIsAvailable() && board.HINT_POS0 &&
-               board.HINT_POS1) {
-      // The second tile a few frames after the first, as a player's second touch.
-      const Vec2 a = *board.HINT_POS0;
-      const Vec2 b = *board.HINT_POS1;
-      game.hooks().pressCell(a.R, a.C, nullptr);
-      game.Frames(3);
-      game.hooks().pressCell(b.R, b.C, nullptr);
-      wait = 6;
-      ++pairs;
-    }
-    game.Frames(1);
+    player.Step();
     const auto start = std::chrono::steady_clock::now();
     renderer.Draw(game.runtime().scene());
     state.SetIterationTime(
@@ -187,7 +205,7 @@ void BM_BurstFramesSoftware(benchmark::State& state) {
     ++frames;
   }
   state.counters["view_share_drawn"] = drawn / (ViewPixels(renderer) * static_cast<double>(frames));
-  state.counters["pairs"] = pairs;
+  state.counters["pairs"] = player.pairs();
 }
 BENCHMARK(BM_BurstFramesSoftware)->Iterations(240)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -201,28 +219,12 @@ void BM_BurstFramesRecord(benchmark::State& state) {
   }
   engine::FrameRecorder recorder(*game.runtime().svc().resources, 1170, 2078);
   recorder.Record(game.runtime().scene());
-  TypeAction& board = *MainObjControl::main->typeAction;
-  bar& clock = *MainObjControl::main->barScript;
+  BurstPlayer player(game);
   double commands = 0.0;
   std::int64_t frames = 0;
   int changed = 0;
-  int wait = 0;
   for (auto _ : state) {
-    if (clock.timer > clock.duration * 0.5F) {
-      clock.timer = 1.0F;
-    }
-    if (wait > 0) {
-      --wait;
-    } else if (board.number < board.winValue - 2 && board.CheckIsAvailable() && board.HINT_POS0 &&
-               board.HINT_POS1) {
-      const Vec2 a = *board.HINT_POS0;
-      const Vec2 b = *board.HINT_POS1;
-      game.hooks().pressCell(a.R, a.C, nullptr);
-      game.Frames(3);
-      game.hooks().pressCell(b.R, b.C, nullptr);
-      wait = 6;
-    }
-    game.Frames(1);
+    player.Step();
     const auto start = std::chrono::steady_clock::now();
     changed += recorder.Record(game.runtime().scene()) ? 1 : 0;
     state.SetIterationTime(
