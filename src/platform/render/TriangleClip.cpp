@@ -1,5 +1,6 @@
 #include "platform/render/TriangleClip.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -66,6 +67,12 @@ int CutBy(const RasterVertex* in, int count, Side side, float bound, RasterVerte
 }
 
 }  // namespace
+
+TriangleExtent TriangleExtent::Of(const RasterVertex& a, const RasterVertex& b,
+                                  const RasterVertex& c) {
+  return {std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}),
+          std::max({a.y, b.y, c.y})};
+}
 
 void ClipTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                   const PixelRect& r, ClippedPolygon& out) {

@@ -13,6 +13,26 @@
 
 namespace engine {
 
+// The box a triangle spans, in fractional pixels, against rectangles of whole ones.
+struct TriangleExtent {
+  float left = 0.0F;
+  float right = 0.0F;
+  float top = 0.0F;
+  float bottom = 0.0F;
+  static TriangleExtent Of(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+  // Whether it reaches into `r`. Not a number compares false everywhere: such a triangle
+  // counts as reaching, and is left to its drawer to drop.
+  [[nodiscard]] bool Reaches(const PixelRect& r) const {
+    return !(right <= static_cast<float>(r.x0) || left >= static_cast<float>(r.x1) ||
+             bottom <= static_cast<float>(r.y0) || top >= static_cast<float>(r.y1));
+  }
+  // Whether it lies wholly inside `r` (nothing to cut).
+  [[nodiscard]] bool Within(const PixelRect& r) const {
+    return left >= static_cast<float>(r.x0) && right <= static_cast<float>(r.x1) &&
+           top >= static_cast<float>(r.y0) && bottom <= static_cast<float>(r.y1);
+  }
+};
+
 struct ClippedPolygon {
   static constexpr int kMaxCorners = 7;  // three, and one more for each side of the rectangle
   RasterVertex corner[kMaxCorners];

@@ -415,7 +415,7 @@ bool GlRenderer::Build() {
         }
       }
     }
-    if (clipTo == nullptr || Touches(cmd, *clipTo)) {
+    if (clipTo == nullptr || Reaches(*clipTo, TriangleExtent::Of(cmd.v[0], cmd.v[1], cmd.v[2]))) {
       drawn_.push_back(static_cast<int>(i));
     }
   }
@@ -444,17 +444,9 @@ bool GlRenderer::Build() {
   return true;
 }
 
-bool GlRenderer::Touches(const DrawList::Command& cmd, const Damage& damage) {
-  const RasterVertex* v = cmd.v;
-  const float left = std::min({v[0].x, v[1].x, v[2].x});
-  const float right = std::max({v[0].x, v[1].x, v[2].x});
-  const float top = std::min({v[0].y, v[1].y, v[2].y});
-  const float bottom = std::max({v[0].y, v[1].y, v[2].y});
+bool GlRenderer::Reaches(const Damage& damage, const TriangleExtent& extent) {
   for (int i = 0; i < damage.count(); ++i) {
-    const PixelRect r = damage.rect(i);
-    // Not a number compares false everywhere: such a triangle is left to AddTriangle to drop.
-    if (!(right <= static_cast<float>(r.x0) || left >= static_cast<float>(r.x1) ||
-          bottom <= static_cast<float>(r.y0) || top >= static_cast<float>(r.y1))) {
+    if (extent.Reaches(damage.rect(i))) {
       return true;
     }
   }
@@ -545,18 +537,13 @@ void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, M
     }
     return;
   }
-  const float left = std::min({p0.x, p1.x, p2.x});
-  const float right = std::max({p0.x, p1.x, p2.x});
-  const float top = std::min({p0.y, p1.y, p2.y});
-  const float bottom = std::max({p0.y, p1.y, p2.y});
+  const TriangleExtent extent = TriangleExtent::Of(p0, p1, p2);
   for (int i = 0; i < clipTo->count(); ++i) {
     const PixelRect r = clipTo->rect(i);
-    if (right <= static_cast<float>(r.x0) || left >= static_cast<float>(r.x1) ||
-        bottom <= static_cast<float>(r.y0) || top >= static_cast<float>(r.y1)) {
+    if (!extent.Reaches(r)) {
       continue;
     }
-    if (left >= static_cast<float>(r.x0) && right <= static_cast<float>(r.x1) &&
-        top >= static_cast<float>(r.y0) && bottom <= static_cast<float>(r.y1)) {
+    if (extent.Within(r)) {
       for (const RasterVertex& p : cmd.v) {
         emit(p);
       }

@@ -146,8 +146,8 @@ class GlRenderer : public Renderer {
   // Turns a capability on (1) or off (0), unless `state` says it already is.
   void SetCapability(GLenum capability, int on, int& state);
   void UseMode(Mode mode);
-  // Whether the triangle's extent overlaps a damaged rectangle.
-  static bool Touches(const DrawList::Command& cmd, const Damage& damage);
+  // Whether a triangle spanning `extent` reaches into a rectangle of `damage`.
+  static bool Reaches(const Damage& damage, const TriangleExtent& extent);
   // The triangle, or with `clipTo` its pieces inside the damaged rectangles.
   void AddTriangle(const DrawList::Command& cmd, const Paint& paint, Mode mode,
                    const Damage* clipTo);
