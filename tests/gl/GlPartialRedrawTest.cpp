@@ -63,17 +63,20 @@ TEST_F(GlPartialRedraw, DrawsEveryFrameAsAFullRedrawDoes) {
 
 // A window that keeps its pixels gets only what changed since the last Present: each frame it
 // must show what a Present of the whole view shows, pixel for pixel, bars included. Shown in
-// the test window's corner at two shapes: bars beside the view, and above and below it as on
-// a phone.
+// the test window's corner at three shapes: bars beside the view, above and below it as on a
+// phone, and the phone's view drawn at the size the window shows it (copied, not scaled),
+// where the window must show the view's own pixels.
 TEST_F(GlPartialRedraw, PresentsInPartWhatAWholePresentShows) {
   std::string why;
   constexpr int kWindow = 64;  // the test context's window is 64 x 64
   const struct {
     int width;
     int height;
-  } shapes[] = {{kWindow, kWindow}, {30, kWindow}};
+    bool atOwnSize;
+  } shapes[] = {{kWindow, kWindow, false}, {30, kWindow, false}, {kWindow, 50, true}};
   for (const auto& shape : shapes) {
-    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height) +
+                 (shape.atOwnSize ? ", the view at its own size" : ""));
     GameDriver game;
     engine::GlRenderer gl(*game.runtime().svc().resources, context_->gl());
     ASSERT_TRUE(gl.Init(&why)) << why;
@@ -83,12 +86,17 @@ TEST_F(GlPartialRedraw, PresentsInPartWhatAWholePresentShows) {
       api.PixelStorei(GL_PACK_ALIGNMENT, 4);
       api.ReadPixels(0, 0, kWindow, kWindow, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     };
-    const engine::Letterbox fit =
+    engine::Letterbox fit =
         engine::Letterbox::Fit(engine::runtimeConfig().viewWidth,
                                engine::runtimeConfig().viewHeight, shape.width, shape.height);
+    if (shape.atOwnSize) {
+      gl.SetResolution(fit.width, fit.height);
+      fit = engine::Letterbox::Fit(fit.width, fit.height, shape.width, shape.height);
+    }
     const std::int64_t fitArea = static_cast<std::int64_t>(fit.width) * fit.height;
     std::vector<std::uint32_t> inPart;
     std::vector<std::uint32_t> whole;
+    engine::Framebuffer view;
     int frames = 0;
     int presentedInPart = 0;
     int barsKept = 0;  // frames that left every bar as it was
@@ -103,6 +111,20 @@ TEST_F(GlPartialRedraw, PresentsInPartWhatAWholePresentShows) {
       presentedInPart += gl.presentedPixels() < fitArea ? 1 : 0;
       barsKept += gl.barPixels() == 0 ? 1 : 0;
       read(inPart);
+      if (shape.atOwnSize) {
+        // Window rows run bottom to top, the view's top to bottom; the colour alone counts.
+        gl.ReadPixels(view);
+        for (int y = 0; y < view.height && !failed; ++y) {
+          for (int x = 0; x < view.width && !failed; ++x) {
+            const std::uint32_t want = view.pixels[static_cast<std::size_t>(y * view.width + x)];
+            const std::uint32_t got = inPart[static_cast<std::size_t>(
+                (fit.bottom() + view.height - 1 - y) * kWindow + fit.x + x)];
+            failed = ((want ^ got) & 0x00FFFFFFU) != 0;
+            ASSERT_FALSE(failed) << part << ", frame " << frames << ": view pixel " << x << ", "
+                                 << y;
+          }
+        }
+      }
       gl.setKeepsWindow(false);
       gl.Present(shape.width, shape.height);
       read(whole);

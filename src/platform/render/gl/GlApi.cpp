@@ -30,11 +30,16 @@ bool GlApi::Load(Loader loader, std::string* error) {
 }
 
 bool GlApi::hasVertexArrays() const {
-  if (GenVertexArrays == nullptr || BindVertexArray == nullptr || DeleteVertexArrays == nullptr ||
-      GetString == nullptr) {
+  return GenVertexArrays != nullptr && BindVertexArray != nullptr &&
+         DeleteVertexArrays != nullptr && isEs3();
+}
+
+bool GlApi::hasBlit() const { return BlitFramebuffer != nullptr && isEs3(); }
+
+bool GlApi::isEs3() const {
+  if (GetString == nullptr) {
     return false;
   }
-  // "OpenGL ES 3.0 ...", also as a browser reports WebGL 2.
   const auto* version = reinterpret_cast<const char*>(GetString(GL_VERSION));
   return version != nullptr && std::strncmp(version, "OpenGL ES ", 10) == 0 && version[10] >= '3' &&
          version[10] <= '9';

@@ -23,9 +23,10 @@ namespace engine {
   X(GetUniformLocation) X(LinkProgram) X(PixelStorei) X(ReadPixels) X(RenderbufferStorage) \
   X(Scissor) X(ShaderSource) X(TexImage2D) X(TexParameteri) X(TexSubImage2D) X(Uniform1f) \
   X(Uniform1i) X(Uniform2f) X(UseProgram) X(VertexAttribPointer) X(Viewport)
-// ES 3.0's vertex array objects: taken where the GL has them (see hasVertexArrays), the
-// attributes set up once instead of every frame.
-#define TESSIT_GL_OPTIONAL_FUNCTIONS(X) X(BindVertexArray) X(DeleteVertexArrays) X(GenVertexArrays)
+// ES 3.0's, taken where the GL has them (see isEs3): vertex array objects, the attributes set
+// up once instead of every frame; and copies between framebuffers.
+#define TESSIT_GL_OPTIONAL_FUNCTIONS(X) \
+  X(BindVertexArray) X(DeleteVertexArrays) X(GenVertexArrays) X(BlitFramebuffer)
 // clang-format on
 
 struct GlApi {
@@ -42,6 +43,8 @@ struct GlApi {
   // Whether the context in use has vertex array objects: ES 3 (WebGL 2), with the functions
   // loaded. A loader may hand out functions an ES 2 context must not be given.
   [[nodiscard]] bool hasVertexArrays() const;
+  // Whether it copies between framebuffers (glBlitFramebuffer): ES 3, the function loaded.
+  [[nodiscard]] bool hasBlit() const;
   // A new texture of w x h RGBA pixels, contents undefined, filtered linearly and clamped at
   // its edges; left bound.
   [[nodiscard]] GLuint NewTexture(int w, int h) const;
@@ -49,6 +52,10 @@ struct GlApi {
   // The browser's GL library, linked directly.
   static GlApi Direct();
 #endif
+
+ private:
+  // "OpenGL ES 3.0 ...", also as a browser reports WebGL 2.
+  [[nodiscard]] bool isEs3() const;
 };
 
 }  // namespace engine

@@ -199,7 +199,8 @@ GlRenderer::~GlRenderer() {
     gl_.DeleteTextures(1, &viewTexture_);
   }
   if (vertexArray_ != 0) {
-    gl_.DeleteVertexArrays(1, &vertexArray_);
+    const GLuint arrays[2] = {vertexArray_, quadArray_};
+    gl_.DeleteVertexArrays(2, arrays);
   }
   const GLuint buffers[2] = {vertexBuffer_, quadBuffer_};
   if (vertexBuffer_ != 0) {
@@ -317,14 +318,27 @@ bool GlRenderer::Init(std::string* error) {
   gl_.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
   gl_.BufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
   if (gl_.hasVertexArrays()) {
-    // The scene's attributes, set once: a frame binds them with one call.
-    gl_.GenVertexArrays(1, &vertexArray_);
+    // The scene's attributes and the view quad's, set once: a pass binds them with one call.
+    GLuint arrays[2] = {};
+    gl_.GenVertexArrays(2, arrays);
+    vertexArray_ = arrays[0];
+    quadArray_ = arrays[1];
     gl_.BindVertexArray(vertexArray_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     PointAttributes();
+    gl_.BindVertexArray(quadArray_);
+    PointQuad();
     gl_.BindVertexArray(0);
   }
   gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
+  copiesByBlit_ = gl_.hasBlit();
+  // State no pass changes, set once: every renderer on a context sets it alike.
+  gl_.Disable(GL_CULL_FACE);
+  gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl_.DepthMask(GL_TRUE);
+  gl_.ClearDepthf(1.0F);
+  gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl_.ActiveTexture(GL_TEXTURE0);
   ready_ = gl_.GetError() == GL_NO_ERROR;
   if (!ready_ && error != nullptr) {
     *error = "GL error while setting up";
@@ -559,16 +573,12 @@ void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, M
 }
 
 void GlRenderer::Submit(std::uint32_t clear) {
+  // Every pass leaves the scissor test off (see Init for the state no pass changes).
   gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
   gl_.Viewport(0, 0, viewWidth_, viewHeight_);
-  gl_.Disable(GL_SCISSOR_TEST);
-  gl_.Disable(GL_CULL_FACE);
-  gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  gl_.DepthMask(GL_TRUE);
   gl_.ClearColor(static_cast<float>(clear & 0xFFU) / 255.0F,
                  static_cast<float>((clear >> 8U) & 0xFFU) / 255.0F,
                  static_cast<float>((clear >> 16U) & 0xFFU) / 255.0F, 1.0F);
-  gl_.ClearDepthf(1.0F);
   // The rest of the view keeps the last frame.
   const Damage& damage = recorder_.damage();
   drawnPixels_ = damage.area();
@@ -588,9 +598,7 @@ void GlRenderer::Submit(std::uint32_t clear) {
     return;
   }
   // The triangles were cut to the damaged rectangles: each batch is drawn once.
-  gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   BindVertices();
-  gl_.ActiveTexture(GL_TEXTURE0);
   modeState_ = {};  // other passes change these
   int page = -1;
   for (const Batch& b : batches_) {
@@ -637,14 +645,12 @@ void GlRenderer::PointAttributes() {
 }
 
 void GlRenderer::UnbindVertices() {
-  if (vertexArray_ != 0) {
-    gl_.BindVertexArray(0);
-  } else {
+  // A vertex array object stays bound: every pass binds its own.
+  if (vertexArray_ == 0) {
     for (GLuint i = 0; i < kAttributes; ++i) {
       gl_.DisableVertexAttribArray(i);
     }
   }
-  gl_.Disable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::SetCapability(GLenum capability, int on, int& state) {
@@ -693,11 +699,6 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   if (!ready_ || drawableWidth <= 0 || drawableHeight <= 0) {
     return;
   }
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  gl_.Disable(GL_DEPTH_TEST);
-  gl_.Disable(GL_BLEND);
-  gl_.Disable(GL_SCISSOR_TEST);
-  gl_.Viewport(0, 0, drawableWidth, drawableHeight);
   const Letterbox fit = Letterbox::Fit(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
   const bool fillBars = fillsBars_ && backdropFbo_ != 0 && fit.HasBars();
   // A window that kept the last Present needs only what was drawn since, and of the bars
@@ -715,61 +716,72 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   if (inPart && shown.none()) {
     return;
   }
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
   // Black bars; filled bars and the view cover every pixel by themselves.
   if (fit.HasBars() && !fillBars && !inPart) {
     gl_.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
   }
-  BindViewQuad();
-  gl_.UseProgram(blit_.id());
+  // A view the window shows at its own size is copied, pixel for pixel; any other is drawn
+  // scaled, as a quad.
+  const bool copies = copiesByBlit_ && fit.width == viewWidth_ && fit.height == viewHeight_;
+  backdrop::Rect cover{};
+  PixelRect bars[4] = {};
+  bool redraw[4] = {};
+  bool anyBar = false;
   if (fillBars) {
-    const backdrop::Rect cover =
-        backdrop::Cover(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
+    cover = backdrop::Cover(viewWidth_, viewHeight_, drawableWidth, drawableHeight);
     // Only where the bars are: the view covers the rest, and a page that fills the whole
     // screen twice a frame runs at half the rate of one that fills it once.
     const int top = fit.bottom() + fit.height;
-    const PixelRect bars[4] = {{0, 0, fit.x, drawableHeight},
-                               {fit.x + fit.width, 0, drawableWidth, drawableHeight},
-                               {fit.x, 0, fit.x + fit.width, fit.bottom()},
-                               {fit.x, top, fit.x + fit.width, drawableHeight}};
+    bars[0] = {0, 0, fit.x, drawableHeight};
+    bars[1] = {fit.x + fit.width, 0, drawableWidth, drawableHeight};
+    bars[2] = {fit.x, 0, fit.x + fit.width, fit.bottom()};
+    bars[3] = {fit.x, top, fit.x + fit.width, drawableHeight};
     // A bar shows the blur of a few blocks of the view: while nothing was drawn there since,
     // the window still shows it as it would be drawn now.
-    bool redraw[4] = {};
-    bool any = false;
     for (int i = 0; i < 4; ++i) {
       redraw[i] = !bars[i].empty() &&
                   (!inPart || Reaches(shown, BarSource(bars[i], cover, drawableHeight)));
-      any = any || redraw[i];
+      anyBar = anyBar || redraw[i];
     }
-    if (any) {
-      // The bars: the view shrunk and dimmed, then stretched to cover the window.
-      gl_.BindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
-      gl_.Viewport(0, 0, backdrop::kWidth, backdrop::kHeight);
-      gl_.UseProgram(shrink_.id());
-      gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-      gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-      gl_.Viewport(cover.x, CoverBottom(cover, drawableHeight), cover.w, cover.h);
-      gl_.UseProgram(blit_.id());
-      gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
-      gl_.Enable(GL_SCISSOR_TEST);
-      for (int i = 0; i < 4; ++i) {
-        if (redraw[i]) {
-          const PixelRect& bar = bars[i];
-          barPixels_ += bar.area();
-          gl_.Scissor(bar.x0, bar.y0, bar.x1 - bar.x0, bar.y1 - bar.y0);
-          gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        }
+  }
+  const bool quads = anyBar || !copies;
+  if (quads) {
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_BLEND);
+    BindViewQuad();
+  }
+  if (anyBar) {
+    // The bars: the view shrunk and dimmed, then stretched to cover the window.
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
+    gl_.Viewport(0, 0, backdrop::kWidth, backdrop::kHeight);
+    gl_.UseProgram(shrink_.id());
+    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Viewport(cover.x, CoverBottom(cover, drawableHeight), cover.w, cover.h);
+    gl_.UseProgram(blit_.id());
+    gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
+    gl_.Enable(GL_SCISSOR_TEST);
+    for (int i = 0; i < 4; ++i) {
+      if (redraw[i]) {
+        const PixelRect& bar = bars[i];
+        barPixels_ += bar.area();
+        gl_.Scissor(bar.x0, bar.y0, bar.x1 - bar.x0, bar.y1 - bar.y0);
+        gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
       }
-      gl_.Disable(GL_SCISSOR_TEST);
+    }
+    gl_.Disable(GL_SCISSOR_TEST);
+    if (!copies) {
       gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
     }
   }
-  gl_.Viewport(fit.x, fit.bottom(), fit.width, fit.height);
+  // The window's parts that show the view drawn since: each window pixel comes out as the
+  // whole view's copy makes it, however many are made, so copies close together are made as
+  // one.
+  PixelRect parts[Damage::kMaxRects];
+  int count = 0;
   if (inPart) {
-    // Each window pixel comes out as the whole view's copy makes it, however many are made:
-    // copies close together are made as one.
-    PixelRect parts[Damage::kMaxRects];
-    int count = 0;
     for (int i = 0; i < shown.count(); ++i) {
       const PixelRect w = WindowPart(shown.rect(i), fit);
       if (!w.empty()) {
@@ -777,19 +789,38 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
       }
     }
     count = JoinClose(parts, count);
+  } else {
+    parts[count++] = {fit.x, fit.bottom(), fit.x + fit.width, fit.bottom() + fit.height};
+  }
+  for (int i = 0; i < count; ++i) {
+    presentedPixels_ += parts[i].area();
+  }
+  if (copies) {
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, viewFbo_);
+    for (int i = 0; i < count; ++i) {
+      const PixelRect& w = parts[i];
+      const int x0 = w.x0 - fit.x;
+      const int y0 = w.y0 - fit.bottom();
+      gl_.BlitFramebuffer(x0, y0, x0 + w.x1 - w.x0, y0 + w.y1 - w.y0, w.x0, w.y0, w.x1, w.y1,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  } else {
+    gl_.Viewport(fit.x, fit.bottom(), fit.width, fit.height);
+    if (!anyBar) {
+      gl_.UseProgram(blit_.id());
+    }
     gl_.Enable(GL_SCISSOR_TEST);
     for (int i = 0; i < count; ++i) {
       const PixelRect& w = parts[i];
-      presentedPixels_ += w.area();
       gl_.Scissor(w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0);
       gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
     gl_.Disable(GL_SCISSOR_TEST);
-  } else {
-    presentedPixels_ = static_cast<std::int64_t>(fit.width) * fit.height;
-    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   }
-  gl_.DisableVertexAttribArray(0);
+  if (quads) {
+    UnbindViewQuad();
+  }
 }
 
 int GlRenderer::JoinClose(PixelRect* rects, int count) {
@@ -902,7 +933,7 @@ bool GlRenderer::WarmUp() {
       BindViewQuad();
       gl_.UseProgram(shrink_.id());
       gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-      gl_.DisableVertexAttribArray(0);
+      UnbindViewQuad();
     }
     // The atlas's first pages: the opening screens fill two.
     atlas_.Reserve(kWarmPages);
@@ -921,8 +952,13 @@ bool GlRenderer::WarmUp() {
     BindViewQuad();
     gl_.UseProgram(blit_.id());
     gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    gl_.DisableVertexAttribArray(0);
+    UnbindViewQuad();
     gl_.Disable(GL_SCISSOR_TEST);
+    if (copiesByBlit_) {
+      gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, viewFbo_);
+      gl_.BlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    }
     return false;
   }
   const auto mode = static_cast<Mode>(warmed_ - 1);
@@ -937,8 +973,6 @@ bool GlRenderer::WarmUp() {
   gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
   gl_.Viewport(0, 0, viewWidth_, viewHeight_);
   BindVertices();
-  gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  gl_.ActiveTexture(GL_TEXTURE0);
   // A picture's page is a texture of the same format and filtering.
   gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
   modeState_ = {};
@@ -973,14 +1007,25 @@ void GlRenderer::SetResolution(int width, int height) {
   gl_.RenderbufferStorage(GL_RENDERBUFFER, depthFormat_, viewWidth_, viewHeight_);
 }
 
-// The view's texture on unit 0 and the quad that covers a viewport, for the passes that copy
-// or shrink the drawn view.
 void GlRenderer::BindViewQuad() {
-  gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
+  if (quadArray_ != 0) {
+    gl_.BindVertexArray(quadArray_);
+  } else {
+    PointQuad();
+  }
+}
+
+void GlRenderer::PointQuad() {
   gl_.BindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
   gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, Offset(0));
   gl_.EnableVertexAttribArray(0);
+}
+
+void GlRenderer::UnbindViewQuad() {
+  if (quadArray_ == 0) {
+    gl_.DisableVertexAttribArray(0);
+  }
 }
 
 void GlRenderer::ReadPixels(Framebuffer& out) {

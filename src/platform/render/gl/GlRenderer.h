@@ -142,7 +142,12 @@ class GlRenderer : public Renderer {
   void UnbindVertices();
   // The scene's attributes from the vertex buffer bound, every one enabled.
   void PointAttributes();
+  // The view's texture and the quad that covers a viewport, for the passes that copy or
+  // shrink the drawn view; and undone.
   void BindViewQuad();
+  void UnbindViewQuad();
+  // The quad's attribute from its buffer, enabled.
+  void PointQuad();
   // Turns a capability on (1) or off (0), unless `state` says it already is.
   void SetCapability(GLenum capability, int on, int& state);
   void UseMode(Mode mode);
@@ -196,6 +201,8 @@ class GlRenderer : public Renderer {
   GLuint vertexBuffer_ = 0;
   GLuint vertexArray_ = 0;  // the scene's attributes, where the GL keeps them in one object
   GLuint quadBuffer_ = 0;
+  GLuint quadArray_ = 0;  // the view quad's attribute, with vertexArray_
+  bool copiesByBlit_ = false;  // a view shown at its own size is copied, not drawn
   PreparedTexture white_;
   float depthScale_ = 1.0F;
   float depthOffset_ = 0.0F;
