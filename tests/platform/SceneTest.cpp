@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Runtime.h"
@@ -155,6 +156,68 @@ TEST(Activity, HierarchyActivityFollowsEveryAncestorAndEnableHooksFollowIt) {
   EXPECT_EQ(c.enabled, 1);
   c.setEnabled(true);
   EXPECT_EQ(c.enabled, 2);
+}
+
+// First frames come in creation order, as if each waiting component were looked at in turn:
+// one woken behind the pass waits a frame, one woken ahead gets its own at once; frame steps
+// follow activity as it changes within the frame.
+TEST(Activity, FirstFramesAndFrameStepsFollowCreationOrderAndActivity) {
+  engine::Runtime runtime{{}};
+  engine::Scene& scene = runtime.scene();
+  std::vector<std::string> log;
+  struct Logger : engine::Component {
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    std::function<void()> onFirst;
+    std::function<void()> onFrame;
+    void OnFirstFrame() override {
+      log->push_back("first " + name);
+      if (onFirst) {
+        onFirst();
+      }
+    }
+    void OnFrame() override {
+      log->push_back("frame " + name);
+      if (onFrame) {
+        onFrame();
+      }
+    }
+  };
+  struct Quiet : engine::Component {};  // steps nothing
+  auto& root = scene.CreateObject("root");
+  engine::SceneObject* objects[4] = {};
+  Logger* loggers[4] = {};
+  const char* names[4] = {"a", "b", "c", "d"};
+  for (int i = 0; i < 4; ++i) {
+    objects[i] = &scene.CreateObject(names[i], &root.transform());
+    objects[i]->AddComponent<Quiet>();
+    loggers[i] = &objects[i]->AddComponent<Logger>();
+    loggers[i]->name = names[i];
+    loggers[i]->log = &log;
+  }
+  objects[1]->SetActive(false);
+  objects[3]->SetActive(false);
+  loggers[0]->onFirst = [&] { objects[3]->SetActive(true); };  // ahead of the pass
+  loggers[2]->onFirst = [&] { objects[1]->SetActive(true); };  // behind it
+  scene.FinishBuild(root);
+  const auto frame = [&] {
+    log.clear();
+    runtime.Frame(kDt);
+    return log;
+  };
+  using Log = std::vector<std::string>;
+  EXPECT_EQ(frame(), (Log{"first a", "first c", "first d", "frame a", "frame c", "frame d"}));
+  EXPECT_EQ(frame(), (Log{"first b", "frame a", "frame b", "frame c", "frame d"}));
+  // A step that puts a later object away skips it this frame; one disabled and enabled again
+  // steps again, with no second first frame.
+  loggers[0]->onFrame = [&] { objects[2]->SetActive(false); };
+  EXPECT_EQ(frame(), (Log{"frame a", "frame b", "frame d"}));
+  loggers[0]->onFrame = nullptr;
+  loggers[3]->setEnabled(false);
+  EXPECT_EQ(frame(), (Log{"frame a", "frame b"}));
+  loggers[3]->setEnabled(true);
+  objects[2]->SetActive(true);
+  EXPECT_EQ(frame(), (Log{"frame a", "frame b", "frame c", "frame d"}));
 }
 
 // Input: taps on interface elements, presses on colliders under the board camera.

@@ -24,11 +24,22 @@ void Component::setEnabled(bool on) {
     return;
   }
   if (on) {
-    enableNotified_ = true;
+    SetNotified(true);
     OnEnabled();
   } else if (enableNotified_) {
-    enableNotified_ = false;
+    SetNotified(false);
     OnDisabled();
+  }
+}
+
+void Component::SetNotified(bool on) {
+  enableNotified_ = on;
+  object_->scene().ComponentLive(*this, on);
+}
+
+void Component::OnFrame() {
+  if (created_) {
+    object_->scene().StopSteps(*this);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Base class of every behaviour attached to a scene object.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,7 +36,9 @@ class Component {
   virtual void OnEnabled() {}     // each time it becomes enabled and active in the hierarchy
   virtual void OnDisabled() {}    // each time it stops being so
   virtual void OnFirstFrame() {}  // once, before its first per-frame step
-  virtual void OnFrame() {}       // every frame
+  // Every frame. The base does nothing and says so: a component that keeps it is stepped no
+  // more.
+  virtual void OnFrame();
   virtual void OnPress() {}       // the pointer went down on this object's collider
   virtual void OnPointerEnter() {}
   virtual void OnPointerLeave() {}
@@ -60,11 +63,17 @@ class Component {
  private:
   friend class SceneObject;
   friend class Scene;
+  // Whether it is told it is enabled and active in the hierarchy (OnEnabled came last, not
+  // OnDisabled), the scene told as well; the hook follows.
+  void SetNotified(bool on);
+
   SceneObject* object_ = nullptr;
+  std::uint32_t order_ = 0;  // place in the scene's creation order, once created
   bool enabled_ = true;
   bool created_ = false;
   bool firstFrameDone_ = false;
   bool enableNotified_ = false;
+  bool firstFrameDue_ = false;  // listed for a first frame
   std::vector<std::pair<std::string, std::function<Routine()>>> namedRoutines_;
 };
 

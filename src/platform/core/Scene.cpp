@@ -1,11 +1,15 @@
 #include "platform/core/Scene.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Scene::Scene() {
   objects_.reserve(1024);
-  ordered_.reserve(2048);
-  awaitingFirstFrame_.reserve(2048);
+  ordered_.reserve(4096);
+  steps_.reserve(4096);
+  firstFrameDue_.reserve(1024);
+  firstFrameLater_.reserve(256);
 }
 
 Scene::~Scene() {
@@ -41,11 +45,12 @@ void Scene::BuildHooks(SceneObject& obj) {
       continue;
     }
     c->created_ = true;
+    c->order_ = static_cast<std::uint32_t>(ordered_.size());
     ordered_.push_back(c);
-    awaitingFirstFrame_.push_back(c);
+    steps_.push_back(0);
     c->OnCreated();
     if (c->enabled_ && obj.activeInHierarchy_ && !c->enableNotified_) {
-      c->enableNotified_ = true;
+      c->SetNotified(true);
       c->OnEnabled();
     }
   }
@@ -77,10 +82,10 @@ void Scene::NotifyActivity(SceneObject& obj, bool nowActive) {
       continue;
     }
     if (nowActive && !c->enableNotified_) {
-      c->enableNotified_ = true;
+      c->SetNotified(true);
       c->OnEnabled();
     } else if (!nowActive && c->enableNotified_) {
-      c->enableNotified_ = false;
+      c->SetNotified(false);
       c->OnDisabled();
     }
   }
@@ -126,28 +131,54 @@ SceneObject* Scene::Find(std::string_view name) const {
   return nullptr;
 }
 
+void Scene::ComponentLive(Component& c, bool live) {
+  std::uint8_t& steps = steps_[c.order_];
+  steps = live ? steps | kLive : steps & static_cast<std::uint8_t>(~kLive);
+  if (live && !c.firstFrameDone_ && !c.firstFrameDue_) {
+    c.firstFrameDue_ = true;
+    firstFrameDue_.push_back(&c);
+    std::push_heap(firstFrameDue_.begin(), firstFrameDue_.end(), CreatedLater);
+  }
+}
+
+void Scene::StopSteps(Component& c) { steps_[c.order_] |= kStepless; }
+
 void Scene::RunFirstFrames() {
-  // Only components still waiting are looked at; those made by a first frame wait at the end
-  // and get theirs in this pass too.
-  std::size_t waiting = 0;
-  for (std::size_t i = 0; i < awaitingFirstFrame_.size(); ++i) {
-    Component* c = awaitingFirstFrame_[i];
-    if (c->isActiveAndEnabled()) {
+  // One pass over the components waiting for their first frame, in creation order, as if
+  // each were looked at in turn: one that comes to be due once the pass has gone by it waits
+  // for the next; one made or woken ahead of it by a first frame gets its own in this pass.
+  bool passed = false;
+  std::uint32_t reached = 0;
+  while (!firstFrameDue_.empty()) {
+    std::pop_heap(firstFrameDue_.begin(), firstFrameDue_.end(), CreatedLater);
+    Component* c = firstFrameDue_.back();
+    firstFrameDue_.pop_back();
+    if (passed && c->order_ < reached) {
+      firstFrameLater_.push_back(c);
+      continue;
+    }
+    passed = true;
+    reached = c->order_;
+    c->firstFrameDue_ = false;
+    if (c->isActiveAndEnabled() && !c->firstFrameDone_) {
       c->firstFrameDone_ = true;
+      steps_[c->order_] |= kFirstDone;
       c->OnFirstFrame();
-    } else {
-      awaitingFirstFrame_[waiting++] = c;
     }
   }
-  awaitingFirstFrame_.resize(waiting);
+  for (Component* c : firstFrameLater_) {
+    firstFrameDue_.push_back(c);
+    std::push_heap(firstFrameDue_.begin(), firstFrameDue_.end(), CreatedLater);
+  }
+  firstFrameLater_.clear();
 }
 
 void Scene::RunFrameSteps() {
-  const std::size_t count = ordered_.size();
+  // Components made by a frame step take their first step next frame.
+  const std::size_t count = steps_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = ordered_[i];
-    if (c->firstFrameDone_ && c->isActiveAndEnabled()) {
-      c->OnFrame();
+    if ((steps_[i] & (kLive | kFirstDone | kStepless)) == (kLive | kFirstDone)) {
+      ordered_[i]->OnFrame();
     }
   }
 }
@@ -161,5 +192,7 @@ void Scene::NotifyAppPause() {
     }
   }
 }
+
+bool Scene::CreatedLater(const Component* a, const Component* b) { return a->order_ > b->order_; }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Owns every scene object, runs the creation, enable, first-frame and per-frame hooks in scene
 // order, and owns the routine scheduler.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,12 +70,28 @@ class Scene {
   friend class Component;
   void BuildHooks(SceneObject& obj);
   void NotifyActivity(SceneObject& obj, bool nowActive);
+  // A component became enabled and active in the hierarchy, or stopped being so.
+  void ComponentLive(Component& c, bool live);
+  // A component's frame step is the base's, which does nothing.
+  void StopSteps(Component& c);
+  // Heap order of the components due a first frame: the earliest created on top.
+  static bool CreatedLater(const Component* a, const Component* b);
+
+  // What the frame steps need of a component, by creation order: scanned without reaching
+  // into every component, most of which lie inactive or step nothing.
+  static constexpr std::uint8_t kLive = 1;       // enabled and active in the hierarchy
+  static constexpr std::uint8_t kFirstDone = 2;  // had its first frame
+  static constexpr std::uint8_t kStepless = 4;   // its frame step does nothing
 
   Scheduler scheduler_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Transform*> roots_;
-  std::vector<Component*> ordered_;             // creation order
-  std::vector<Component*> awaitingFirstFrame_;  // in creation order too
+  std::vector<Component*> ordered_;  // creation order
+  std::vector<std::uint8_t> steps_;  // kLive, kFirstDone, kStepless of each, in that order
+  // Components that became live before their first frame, as a heap, earliest created first;
+  // and those a first-frame pass had gone by when they came to be due.
+  std::vector<Component*> firstFrameDue_;
+  std::vector<Component*> firstFrameLater_;
   std::vector<std::pair<std::string, SceneObject*>> tapNames_;
   Camera* mainCamera_ = nullptr;
 };
