@@ -2,6 +2,9 @@
 // from frame to frame (rewriting only what changed) against one recorded from nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/RuntimeConfig.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Damage.h"
 #include "platform/render/FrameRecorder.h"
 #include "platform/render/Pixel.h"
 #include "platform/services/Resources.h"
@@ -99,6 +103,57 @@ TEST(FrameRecorder, AListKeptAcrossFramesEqualsOneRecordedInFull) {
     }
   });
   EXPECT_GT(compared, 100);
+}
+
+// The runs a renderer skips by: one after the other over the whole list, each holding the
+// pixels and the depth range of its own triangles, on every changed frame of the scripted
+// screens.
+TEST(FrameRecorder, SpansCoverTheListInOrderWithTheirPixelsAndDepths) {
+  GameDriver game;
+  const engine::RuntimeConfig& config = engine::runtimeConfig();
+  engine::FrameRecorder recorder(*game.runtime().svc().resources, config.viewWidth,
+                                 config.viewHeight);
+  int frames = 0;
+  bool failed = false;
+  PlayScriptedFrames(game, [&](const char* part) {
+    if (failed || !recorder.Record(game.scene())) {
+      return;
+    }
+    ++frames;
+    const engine::DrawList& list = recorder.list();
+    std::size_t next = 0;
+    for (const engine::FrameRecorder::Span& span : recorder.spans()) {
+      ASSERT_EQ(static_cast<std::size_t>(span.start), next) << part << ", frame " << frames;
+      float lo = std::numeric_limits<float>::infinity();
+      float hi = -lo;
+      for (int i = span.start; i < span.start + span.count; ++i) {
+        const engine::DrawList::Command& cmd = list.commands()[static_cast<std::size_t>(i)];
+        const engine::PixelRect r = engine::TriangleBounds(cmd.v[0], cmd.v[1], cmd.v[2],
+                                                           config.viewWidth, config.viewHeight);
+        failed = !r.empty() && !(span.bounds.Union(r) == span.bounds);
+        ASSERT_FALSE(failed) << part << ", frame " << frames << ": command " << i
+                             << " lies outside its span";
+        if (list.paints()[static_cast<std::size_t>(cmd.paint)].depth !=
+            engine::DepthTest::None) {
+          for (const engine::RasterVertex& v : cmd.v) {
+            lo = std::isfinite(v.z) ? std::min(lo, v.z) : lo;
+            hi = std::isfinite(v.z) ? std::max(hi, v.z) : hi;
+          }
+        }
+      }
+      if (lo <= hi) {
+        EXPECT_EQ(span.zLo, lo);
+        EXPECT_EQ(span.zHi, hi);
+      } else {
+        EXPECT_GT(span.zLo, span.zHi);
+      }
+      next += static_cast<std::size_t>(span.count);
+    }
+    failed = next != list.commands().size();
+    ASSERT_FALSE(failed) << part << ", frame " << frames << ": spans end at " << next << " of "
+                         << list.commands().size();
+  });
+  EXPECT_GT(frames, 100);
 }
 
 }  // namespace

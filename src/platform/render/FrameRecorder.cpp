@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/RuntimeConfig.h"
 #include "platform/core/Scene.h"
@@ -118,9 +119,12 @@ void FrameRecorder::Build(std::uint32_t clear, bool withCamera, bool keep) {
   const auto meshCommands = static_cast<std::size_t>(commandCount_);
   current_.Resize(meshCommands + ui_.commands().size());
   int slots = 0;
+  spans_.clear();
   for (std::size_t j = 0; j < pieces_.size(); ++j) {
     const Piece& piece = pieces_[j];
     const MeshMemo& memo = memos_[static_cast<std::size_t>(piece.memo)];
+    spans_.push_back({piece.start, static_cast<int>(memo.commands.size()), memo.bounds,
+                      memo.zLo, memo.zHi});
     if (memo.slots == MeshMemo::Slots::Record) {
       slots += memo.triangles;
     }
@@ -136,6 +140,9 @@ void FrameRecorder::Build(std::uint32_t clear, bool withCamera, bool keep) {
   const bool uiInPlace = keep && quadsSame_ && commandCount_ == lastCommandCount_ &&
                          pieces_.size() == lastPieces_.size() && slotCount_ == lastSlotCount_;
   current_.Place(meshCommands, ui_, uiInPlace);
+  // The interface, drawn without the depth test, lies anywhere.
+  spans_.push_back({static_cast<int>(meshCommands), static_cast<int>(ui_.commands().size()),
+                    {0, 0, width_, height_}});
 }
 
 void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
@@ -378,9 +385,18 @@ void FrameRecorder::RecordMesh(MeshItem& item, Pass pass) {
     memo.m = m;
     TransformMesh(mesh, m, pass, slots, memo.commands);
     memo.bounds = {};
+    memo.zLo = std::numeric_limits<float>::infinity();
+    memo.zHi = -memo.zLo;
+    const bool tested = paint.depth != DepthTest::None;
     for (const DrawList::Command& cmd : memo.commands) {
       memo.bounds =
           memo.bounds.Union(TriangleBounds(cmd.v[0], cmd.v[1], cmd.v[2], width_, height_));
+      for (const RasterVertex& v : cmd.v) {
+        if (tested && std::isfinite(v.z)) {
+          memo.zLo = std::min(memo.zLo, v.z);
+          memo.zHi = std::max(memo.zHi, v.z);
+        }
+      }
     }
   }
   if (slots == MeshMemo::Slots::Record) {

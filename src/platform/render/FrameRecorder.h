@@ -56,6 +56,17 @@ class FrameRecorder {
   // Where it differs from the one before: the whole view after Invalidate, Resize, a new
   // clear colour or camera, or when most of it changed.
   [[nodiscard]] const Damage& damage() const { return damage_; }
+  // The list's commands in runs that lie together: a piece of a mesh, then the interface.
+  struct Span {
+    int start = 0;
+    int count = 0;
+    PixelRect bounds;  // every pixel any of its triangles may reach
+    // Of its depth-tested vertices (none: zLo above zHi).
+    float zLo = 0.0F;
+    float zHi = -1.0F;
+  };
+  // The frame recorded last, in such runs, in list order.
+  [[nodiscard]] const std::vector<Span>& spans() const { return spans_; }
 
  private:
   // A 2-D affine map: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
@@ -116,6 +127,8 @@ class FrameRecorder {
     std::uint32_t version = 0;                // made again: one more
     std::vector<DrawList::Command> commands;  // paint 0, slots relative to the piece's first
     PixelRect bounds;                         // of its triangles
+    float zLo = 0.0F;                         // of its vertices, when depth-tested
+    float zHi = -1.0F;
   };
   // One piece of the frame's meshes, in drawing order.
   struct Piece {
@@ -189,6 +202,7 @@ class FrameRecorder {
   std::vector<int> freeSlots_;
   std::vector<int> slotAt_;  // by place in the scene's list
   std::uint32_t recordings_ = 0;
+  std::vector<Span> spans_;
   std::vector<Piece> pieces_;  // this frame's
   std::vector<Piece> lastPieces_;
   int slotCount_ = 0;

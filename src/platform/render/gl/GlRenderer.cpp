@@ -419,18 +419,21 @@ bool GlRenderer::Build() {
   const Damage* clipTo = damage.whole() ? nullptr : &damage;
   float lo = std::numeric_limits<float>::infinity();
   float hi = -lo;
-  for (std::size_t i = 0; i < commands.size(); ++i) {
-    const DrawList::Command& cmd = commands[i];
-    if (paints[static_cast<std::size_t>(cmd.paint)].depth != DepthTest::None) {
-      for (const RasterVertex& v : cmd.v) {
-        if (std::isfinite(v.z)) {
-          lo = std::min(lo, v.z);
-          hi = std::max(hi, v.z);
-        }
-      }
+  for (const FrameRecorder::Span& span : recorder_.spans()) {
+    if (span.zLo <= span.zHi) {
+      lo = std::min(lo, span.zLo);
+      hi = std::max(hi, span.zHi);
     }
-    if (clipTo == nullptr || Reaches(*clipTo, TriangleExtent::Of(cmd.v[0], cmd.v[1], cmd.v[2]))) {
-      drawn_.push_back(static_cast<int>(i));
+    // A run whose pixels lie outside every damaged rectangle has no triangle reaching one.
+    if (clipTo != nullptr && !Reaches(*clipTo, span.bounds)) {
+      continue;
+    }
+    for (int i = span.start; i < span.start + span.count; ++i) {
+      const DrawList::Command& cmd = commands[static_cast<std::size_t>(i)];
+      if (clipTo == nullptr ||
+          Reaches(*clipTo, TriangleExtent::Of(cmd.v[0], cmd.v[1], cmd.v[2]))) {
+        drawn_.push_back(i);
+      }
     }
   }
   const float half = hi > lo ? (hi - lo) * 0.5F : 1.0F;
