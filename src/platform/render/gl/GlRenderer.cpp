@@ -576,7 +576,8 @@ void GlRenderer::AddTriangle(const DrawList::Command& cmd, const Paint& paint, M
 }
 
 void GlRenderer::Submit(std::uint32_t clear) {
-  // Every pass leaves the scissor test off (see Init for the state no pass changes).
+  // Every pass leaves the scissor test off (see Init for the state no pass changes). The view
+  // framebuffer stays bound: Present binds the window's.
   gl_.BindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
   gl_.Viewport(0, 0, viewWidth_, viewHeight_);
   gl_.ClearColor(static_cast<float>(clear & 0xFFU) / 255.0F,
@@ -597,7 +598,6 @@ void GlRenderer::Submit(std::uint32_t clear) {
     gl_.Disable(GL_SCISSOR_TEST);
   }
   if (vertices_.empty()) {
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }
   // The triangles were cut to the damaged rectangles: each batch is drawn once.
@@ -614,7 +614,6 @@ void GlRenderer::Submit(std::uint32_t clear) {
     ++drawCalls_;
   }
   UnbindVertices();
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::BindVertices() {
