@@ -52,6 +52,7 @@ async function rate(page, frames, during) {
 async function open(browser, url, scale, throttle) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 },
     deviceScaleFactor: scale, isMobile: true, hasTouch: true });
+  await context.addInitScript(probe);
   const page = await context.newPage();
   await page.bringToFront();
   const cdp = await context.newCDPSession(page);
@@ -62,13 +63,24 @@ async function open(browser, url, scale, throttle) {
 
 const gameFrames = () => window.tessit.stats().frames;
 
-// Waits while pairs burst for `ok(dump, arg)` to hold, checked in the page itself every 50 ms as
-// lib's waitFor checks from here: the game pays for its dump, not for a round trip to this
-// script each time (that trip cost the page's main thread about as much as the dump itself,
-// which the reference page is measured without).
-function waitInPage(page, ok, arg) {
-  return page.waitForFunction(([test, a]) => new Function('s', 'a', `return ${test};`)(
-    JSON.parse(window.tessit.dump()), a), [ok, arg], { polling: 50, timeout: 30000 });
+// The in-page checks the bursts wait on, polled every 50 ms in the page itself as lib's waitFor
+// polls from here: the game pays for its dump, not for a round trip to this script each time
+// (that trip cost the page's main thread about as much as the dump itself, which the
+// reference page is measured without), nor for compiling the check again at each poll. The
+// check for a pair gone returns the dump it read, which gives the next pair.
+const probe = () => {
+  window.measureProbe = {
+    selected: () => JSON.parse(window.tessit.dump()).board.selected !== null,
+    gone: (at) => {
+      const text = window.tessit.dump();
+      return JSON.parse(text).board.faces[at[0]][at[1]] === -1 ? text : false;
+    },
+  };
+};
+
+function waitInPage(page, check, arg) {
+  return page.waitForFunction(([name, a]) => window.measureProbe[name](a), [check, arg],
+    { polling: 50, timeout: 30000 });
 }
 
 async function measureGame(browser, url, scale, throttle, cases) {
@@ -94,15 +106,15 @@ async function measureGame(browser, url, scale, throttle, cases) {
   if (cases.includes('bursts')) {
     let pairs = 0;
     out.bursts = await rate(page, gameFrames, async (end) => {
+      let d = await dumpOf(page);
       while (Date.now() < end) {
-        const d = await dumpOf(page);
         const pair = d.board && findPair(d.board.faces);
         if (!pair || d.panels.win) break;
         const [a, b] = pair;
         await touchView(page, ...d.board.centers[a[0]][a[1]]);
-        await waitInPage(page, 's.board.selected !== null');
+        await waitInPage(page, 'selected');
         await touchView(page, ...d.board.centers[b[0]][b[1]]);
-        await waitInPage(page, 's.board.faces[a[0]][a[1]] === -1', a);
+        d = JSON.parse(await (await waitInPage(page, 'gone', a)).jsonValue());
         ++pairs;
       }
       const left = end - Date.now();
