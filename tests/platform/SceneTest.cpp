@@ -158,6 +158,23 @@ TEST(Activity, HierarchyActivityFollowsEveryAncestorAndEnableHooksFollowIt) {
   EXPECT_EQ(c.enabled, 2);
 }
 
+// An answer kept from an earlier question gives way to a component added since; a derived
+// component answers for its base.
+TEST(Activity, GetComponentFindsComponentsAddedAfterItWasAsked) {
+  engine::Runtime runtime{{}};
+  struct Base : engine::Component {};
+  struct Derived : Base {};
+  struct Other : engine::Component {};
+  auto& obj = runtime.scene().CreateObject("o");
+  obj.AddComponent<Other>();
+  EXPECT_EQ(obj.GetComponent<Base>(), nullptr);
+  EXPECT_EQ(obj.GetComponent<Base>(), nullptr);
+  const Derived& d = obj.AddComponent<Derived>();
+  EXPECT_EQ(obj.GetComponent<Base>(), &d);
+  EXPECT_EQ(obj.GetComponent<const Derived>(), &d);
+  EXPECT_NE(obj.GetComponent<Other>(), nullptr);
+}
+
 // First frames come in creation order, as if each waiting component were looked at in turn:
 // one woken behind the pass waits a frame, one woken ahead gets its own at once; frame steps
 // follow activity as it changes within the frame.

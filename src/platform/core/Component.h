@@ -30,6 +30,10 @@ class Component {
   // Disabling stops the per-frame step and notifications, not the routines.
   void setEnabled(bool on);
   [[nodiscard]] bool isActiveAndEnabled() const;
+  // The same, as its hooks were last told (it differs only while an enable or disable hook of
+  // another component of its object runs): read from the component alone, for loops over
+  // many of them each frame.
+  [[nodiscard]] bool live() const { return enableNotified_; }
 
   // Hooks, called by the engine.
   virtual void OnCreated() {}     // once, when the object is built

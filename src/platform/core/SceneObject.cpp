@@ -12,6 +12,7 @@ SceneObject::~SceneObject() = default;
 void SceneObject::Attach(std::unique_ptr<Component> c) {
   c->object_ = this;
   components_.push_back(std::move(c));
+  found_.clear();
 }
 
 void SceneObject::SetActive(bool active) {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -39,14 +41,25 @@ class SceneObject {
     Attach(std::move(owned));
     return ref;
   }
+  // The first component that is a T. The answer is kept for the next question about T: the
+  // interface asks every element for its parts each frame, and components are only added.
   template <class T>
   [[nodiscard]] T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) {
-        return t;
+    const std::type_info* type = &typeid(T);
+    for (const Found& f : found_) {
+      if (f.type == type) {
+        return static_cast<T*>(f.component);
       }
     }
-    return nullptr;
+    T* hit = nullptr;
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        hit = t;
+        break;
+      }
+    }
+    found_.push_back({type, const_cast<std::remove_const_t<T>*>(hit)});
+    return hit;
   }
   // Depth-first, this object first.
   template <class T>
@@ -77,6 +90,12 @@ class SceneObject {
   std::string name_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  // GetComponent's answers by type, forgotten when a component is added.
+  struct Found {
+    const std::type_info* type = nullptr;
+    void* component = nullptr;
+  };
+  mutable std::vector<Found> found_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
 };

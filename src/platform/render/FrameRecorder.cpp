@@ -41,6 +41,7 @@ FrameRecorder::FrameRecorder(Resources& resources, int width, int height)
     : width_(width), height_(height), text_(resources.FontPath()) {
   items_.reserve(256);
   keys_.reserve(256);
+  overlays_.reserve(16);
   imageHints_.reserve(64);
   verts_.reserve(256);
   order_.reserve(256);
@@ -162,14 +163,19 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
     hints_.resize(slotOwner_.size());
     placements_.resize(slotOwner_.size());
   }
+  overlays_.clear();
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     const MeshRenderer* r = renderers[i];
+    if (!r->live()) {
+      continue;
+    }
     const Material* mat = r->sharedMaterial();
-    if (!r->isActiveAndEnabled() || !r->sharedMesh || mat == nullptr || mat->shader() == nullptr) {
+    if (!r->sharedMesh || mat == nullptr || mat->shader() == nullptr) {
       continue;
     }
     if (r->overlay) {
-      continue;  // drawn last, see below
+      overlays_.push_back(i);  // drawn last, see below
+      continue;
     }
     MeshItem item;
     item.renderer = r;
@@ -206,13 +212,8 @@ void FrameRecorder::RecordMeshes(Scene& scene, const Camera& camera) {
     }
   }
   // Overlays last, in scene order, over everything.
-  for (std::size_t i = 0; i < renderers.size(); ++i) {
+  for (const std::size_t i : overlays_) {
     const MeshRenderer* r = renderers[i];
-    const Material* mat = r->sharedMaterial();
-    if (!r->overlay || !r->isActiveAndEnabled() || !r->sharedMesh || mat == nullptr ||
-        mat->shader() == nullptr) {
-      continue;
-    }
     MeshItem item;
     item.renderer = r;
     item.index = static_cast<int>(i);
@@ -465,12 +466,10 @@ void FrameRecorder::TransformMesh(const Mesh& mesh, const Matrix4& m, Pass pass,
 
 void FrameRecorder::RecordCanvas(Canvas& canvas, const Affine& toPixels) {
   UiLayout::Walk(canvas.gameObject(), [&](SceneObject& obj, const UiPlacement& place) {
-    if (const Image* image = obj.GetComponent<Image>();
-        image != nullptr && image->isActiveAndEnabled()) {
+    if (const Image* image = obj.GetComponent<Image>(); image != nullptr && image->live()) {
       RecordImage(*image, place, toPixels);
     }
-    if (const Text* label = obj.GetComponent<Text>();
-        label != nullptr && label->isActiveAndEnabled()) {
+    if (const Text* label = obj.GetComponent<Text>(); label != nullptr && label->live()) {
       RecordLabel(*label, place, toPixels);
     }
   });

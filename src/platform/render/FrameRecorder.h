@@ -185,6 +185,7 @@ class FrameRecorder {
   TextCache text_;
   std::vector<MeshItem> items_;
   std::vector<ItemKey> keys_;
+  std::vector<std::size_t> overlays_;  // this frame's, by place in the scene's list
   std::vector<RasterVertex> verts_;
   std::vector<TriangleDepth> order_;
   std::vector<MeshMemo> memos_;                 // two a memo slot
