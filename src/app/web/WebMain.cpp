@@ -164,8 +164,11 @@ class WebGame {
 
   void Timed() {
     const double start = emscripten_get_now();
+    backend_.BeginFrame(start);
     loop_->Step();
-    stepMs_ += emscripten_get_now() - start;
+    const double end = emscripten_get_now();
+    backend_.EndFrame(end);
+    stepMs_ += end - start;
     ++frames_;
   }
 

@@ -240,13 +240,14 @@ bool WebBackend::TimedRenderer::Draw(Scene& scene) {
   if (!owner_.drawing()) {
     return false;
   }
-  const double start = emscripten_get_now();
+  if (owner_.drawStartMs_ < 0.0) {
+    owner_.drawStartMs_ = emscripten_get_now();
+  }
   Renderer& inner = owner_.view_->renderer();
   const bool drawn = inner.Draw(scene);
   if (inner.TakeNewFrame()) {
     MarkNewFrame();
   }
-  owner_.drawMs_ += emscripten_get_now() - start;
   return drawn;
 }
 
@@ -340,7 +341,7 @@ float WebBackend::FrameTime() {
     last_ = -1.0;
     return kFirstFrame;
   }
-  const double now = emscripten_get_now() / 1000.0;
+  const double now = (frameStartMs_ >= 0.0 ? frameStartMs_ : emscripten_get_now()) / 1000.0;
   const float dt = last_ < 0.0 ? kFirstFrame : static_cast<float>(now - last_);
   last_ = now;
   return dt;
@@ -367,9 +368,18 @@ void WebBackend::Present() {
   if (!drawing() || !renderer_.TakeNewFrame()) {
     return;
   }
-  const double start = emscripten_get_now();
+  if (drawStartMs_ < 0.0) {
+    drawStartMs_ = emscripten_get_now();
+  }
   view_->Show(box_, drawableWidth_, drawableHeight_);
-  drawMs_ += emscripten_get_now() - start;
+}
+
+void WebBackend::EndFrame(double nowMs) {
+  if (drawStartMs_ >= 0.0) {
+    drawMs_ += nowMs - drawStartMs_;
+  }
+  drawStartMs_ = -1.0;
+  frameStartMs_ = -1.0;
 }
 
 WindowSize WebBackend::windowSize() const { return {drawableWidth_, drawableHeight_}; }

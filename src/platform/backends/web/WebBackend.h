@@ -74,8 +74,16 @@ class WebBackend : public Backend {
   // Called as soon as the page goes to the background, before it stops getting frames.
   void setHiddenHook(std::function<void()> hook) { hiddenHook_ = std::move(hook); }
   [[nodiscard]] const WebLetterbox& letterbox() const { return box_; }
-  // Milliseconds spent drawing and showing frames since the start.
+  // Milliseconds spent drawing and showing frames since the start: from the start of a
+  // frame's drawing to the end of the frame.
   [[nodiscard]] double drawMs() const { return drawMs_; }
+  // An animation frame begins and ends, at these clock readings (ms): the frame time is taken
+  // from the first, and the draw time ends at the second, with no clock reading of their own.
+  void BeginFrame(double nowMs) {
+    frameStartMs_ = nowMs;
+    drawStartMs_ = -1.0;
+  }
+  void EndFrame(double nowMs);
   [[nodiscard]] RendererKind rendererKind() const { return kind_; }
   // The WebGL context is lost and not yet back (nor replaced).
   [[nodiscard]] bool contextLost() const { return contextLost_; }
@@ -137,6 +145,8 @@ class WebBackend : public Backend {
   int drawableHeight_ = 0;
   double last_ = -1.0;
   double drawMs_ = 0.0;
+  double frameStartMs_ = -1.0;  // of the frame under way (see BeginFrame), or -1
+  double drawStartMs_ = -1.0;   // when its drawing began, or -1
   bool hidden_ = false;
   bool held_ = false;
   bool fitted_ = false;  // the view knows the letterbox's size
