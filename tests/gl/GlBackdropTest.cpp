@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/GameDriver.h"
 #include "gl/GlContext.h"
+#include "platform/core/RuntimeConfig.h"
 #include "platform/render/Backdrop.h"
 #include "platform/render/Framebuffer.h"
 #include "platform/render/Letterbox.h"
@@ -24,19 +26,33 @@ int Sum(std::uint32_t p) {
 
 using GlBackdrop = GlTest;
 
+// Also with the view drawn at the size the window shows it (a phone's page), where the view and
+// the bars are copied into the window rather than drawn.
 TEST_F(GlBackdrop, BarsShowTheViewDimmedAndTheViewStaysWholeAndCentred) {
   std::string why;
   GameDriver game;
-  engine::GlRenderer gl(*game.runtime().svc().resources, context_->gl());
-  ASSERT_TRUE(gl.Init(&why)) << why;
   game.Frames(60);  // the home screen
-  gl.Draw(game.scene());
-  engine::Framebuffer view;
-  gl.ReadPixels(view);
   const engine::GlApi& api = context_->gl();
-  // A square window and a landscape one (the lower 40 rows of the window).
-  for (const int height : {kWindow, 40}) {
-    SCOPED_TRACE(height);
+  // A square window and a landscape one (the lower 40 rows of the window); the square one
+  // again with the view at its own size there.
+  for (const auto& [height, atOwnSize] : {std::pair{kWindow, false}, std::pair{40, false},
+                                          std::pair{kWindow, true}}) {
+    SCOPED_TRACE(std::to_string(height) + (atOwnSize ? ", the view at its own size" : ""));
+    engine::GlRenderer gl(*game.runtime().svc().resources, context_->gl());
+    ASSERT_TRUE(gl.Init(&why)) << why;
+    if (atOwnSize) {
+      const engine::Letterbox own =
+          engine::Letterbox::Fit(engine::runtimeConfig().viewWidth,
+                                 engine::runtimeConfig().viewHeight, kWindow, height);
+      gl.SetResolution(own.width, own.height);
+    }
+    gl.Draw(game.scene());
+    engine::Framebuffer view;
+    gl.ReadPixels(view);
+    // Nothing left in the window by the shape before.
+    api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    api.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
+    api.Clear(GL_COLOR_BUFFER_BIT);
     gl.Present(kWindow, height);
     std::vector<std::uint32_t> shown(static_cast<std::size_t>(kWindow) * height);
     api.PixelStorei(GL_PACK_ALIGNMENT, 1);

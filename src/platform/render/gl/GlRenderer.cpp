@@ -724,8 +724,10 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
     gl_.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
   }
-  // A view the window shows at its own size is copied, pixel for pixel; any other is drawn
-  // scaled, as a quad.
+  // A view the window shows at its own size is copied, pixel for pixel, and the shrunk view is
+  // stretched over its bars by a copy too: in a browser that draws on the CPU a copy costs
+  // less than a draw. A view shown at any other size is drawn scaled, as a quad, and so are
+  // its bars.
   const bool copies = copiesByBlit_ && fit.width == viewWidth_ && fit.height == viewHeight_;
   backdrop::Rect cover{};
   PixelRect bars[4] = {};
@@ -761,19 +763,33 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
     gl_.UseProgram(shrink_.id());
     gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl_.Viewport(cover.x, CoverBottom(cover, drawableHeight), cover.w, cover.h);
-    gl_.UseProgram(blit_.id());
-    gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
+    const int coverBottom = CoverBottom(cover, drawableHeight);
+    if (copies) {
+      gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, backdropFbo_);
+    } else {
+      gl_.Viewport(cover.x, coverBottom, cover.w, cover.h);
+      gl_.UseProgram(blit_.id());
+      gl_.BindTexture(GL_TEXTURE_2D, backdropTexture_);
+    }
     gl_.Enable(GL_SCISSOR_TEST);
     for (int i = 0; i < 4; ++i) {
       if (redraw[i]) {
         const PixelRect& bar = bars[i];
         barPixels_ += bar.area();
         gl_.Scissor(bar.x0, bar.y0, bar.x1 - bar.x0, bar.y1 - bar.y0);
-        gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        if (copies) {
+          gl_.BlitFramebuffer(0, 0, backdrop::kWidth, backdrop::kHeight, cover.x, coverBottom,
+                              cover.x + cover.w, coverBottom + cover.h, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
+        } else {
+          gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
       }
     }
     gl_.Disable(GL_SCISSOR_TEST);
+    if (copies) {
+      gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    }
     if (!copies) {
       gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
     }
@@ -957,8 +973,13 @@ bool GlRenderer::WarmUp() {
     UnbindViewQuad();
     gl_.Disable(GL_SCISSOR_TEST);
     if (copiesByBlit_) {
+      // The copies of a view shown at its own size, and of its bars stretched.
       gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, viewFbo_);
       gl_.BlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      if (backdropFbo_ != 0) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, backdropFbo_);
+        gl_.BlitFramebuffer(0, 0, 1, 1, 0, 0, 2, 2, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      }
       gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     }
     return false;
