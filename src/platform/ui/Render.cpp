@@ -53,6 +53,9 @@ const Shader& Shader::Register(std::string_view name, const ShaderLook& look) {
 }
 
 void Material::SetTexture(std::string_view name, const Texture* tex) {
+  if (name == kMainTexture) {
+    mainTexture_ = tex;
+  }
   for (auto& s : textures_) {
     if (s.name == name) {
       s.tex = tex;
@@ -91,6 +94,9 @@ float Material::GetFloat(std::string_view name) const {
 }
 
 void Material::SetColor(std::string_view name, Color value) {
+  if (name == kColor) {
+    color_ = value;
+  }
   for (auto& s : colors_) {
     if (s.name == name) {
       s.value = value;

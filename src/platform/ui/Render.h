@@ -65,9 +65,12 @@ class Material {
   [[nodiscard]] float GetFloat(std::string_view name) const;
   void SetColor(std::string_view name, Color value);
   [[nodiscard]] Color GetColor(std::string_view name) const;
-  // The common slots.
-  [[nodiscard]] const Texture* mainTexture() const { return GetTexture("_MainTex"); }
-  [[nodiscard]] Color color() const { return GetColor("_Color"); }
+  // The common slots, kept apart as well: every renderer reads them for every piece each
+  // frame.
+  static constexpr std::string_view kMainTexture = "_MainTex";
+  static constexpr std::string_view kColor = "_Color";
+  [[nodiscard]] const Texture* mainTexture() const { return mainTexture_; }
+  [[nodiscard]] Color color() const { return color_; }
 
  private:
   struct TexSlot {
@@ -83,6 +86,8 @@ class Material {
     Color value;
   };
   const Shader* shader_;
+  const Texture* mainTexture_ = nullptr;  // GetTexture(kMainTexture)
+  Color color_{};                          // GetColor(kColor)
   std::vector<TexSlot> textures_;
   std::vector<FloatSlot> floats_;
   std::vector<ColorSlot> colors_;
