@@ -65,6 +65,29 @@ EM_JS(void, page_audio_install, (), {
     v.node = n;
     n.start();
   };
+  // A start asked for during a frame is made in a task of its own after it: the audio graph's
+  // calls then cost the frame nothing, and the clip starts a few milliseconds later, well
+  // within the latency of the audio output itself.
+  var due = [];
+  var channel = new MessageChannel();
+  channel.port1.onmessage = function() {
+    var ids = due;
+    due = [];
+    ids.forEach(function(id) {
+      var v = page.voices[id];
+      if (v && v.due) {
+        v.due = false;
+        if (v.playing) page.start(id);
+      }
+    });
+  };
+  page.startSoon = function(id) {
+    var v = page.voices[id];
+    if (v.due) return;
+    v.due = true;
+    due.push(id);
+    if (due.length === 1) channel.port2.postMessage(0);
+  };
   function wake() {
     if (page.hidden) return;
     try {
@@ -87,7 +110,7 @@ EM_JS(void, page_audio_install, (), {
 
 EM_JS(void, page_audio_voice, (int id), {
   Module.pageAudio.voices[id] = {samples: 0, count: 0, rate: 0, loop: false, volume: 1,
-                                 playing: false, play: 0, node: null, gain: null};
+                                 playing: false, play: 0, node: null, gain: null, due: false};
 });
 
 EM_JS(void, page_audio_drop, (int id), {
@@ -121,16 +144,17 @@ EM_JS(void, page_audio_volume, (int id, float volume), {
   if (v.gain) v.gain.gain.value = volume;
 });
 
-// 1 when the clip plays now or waits for the context (a looping one); 0 when nothing will
-// be heard of this play.
+// 1 when the clip plays (its node starts in a task after the frame) or waits for the context
+// (a looping one); 0 when nothing will be heard of this play.
 EM_JS(int, page_audio_play, (int id, double play), {
   var page = Module.pageAudio;
   var v = page.voices[id];
   v.play = play;
   v.playing = true;
   if (page.ctx) {
-    page.start(id);
-    return v.node ? 1 : 0;
+    if (!v.count) return 0;
+    page.startSoon(id);
+    return 1;
   }
   return v.loop && v.count ? 1 : 0;
 });
@@ -139,6 +163,7 @@ EM_JS(void, page_audio_stop, (int id), {
   var page = Module.pageAudio;
   var v = page.voices[id];
   v.playing = false;
+  v.due = false;
   page.quiet(v);
 });
 
