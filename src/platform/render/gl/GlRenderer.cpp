@@ -787,9 +787,7 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
       }
     }
     gl_.Disable(GL_SCISSOR_TEST);
-    if (copies) {
-      gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    }
+    // The view's copies below read from the view's framebuffer; its quads from its texture.
     if (!copies) {
       gl_.BindTexture(GL_TEXTURE_2D, viewTexture_);
     }
