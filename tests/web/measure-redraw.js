@@ -8,7 +8,17 @@
 // with more than one round each case alternates reference and game that many times and ends
 // with a line of the medians.
 //
+// Playing the pairs costs the page itself: each touch, each wait polled in the page and each
+// round trip to this script runs on the page's main thread. Played the same way on the
+// reference page, where no touch does anything, that load alone takes it to about 0.9 of its
+// idle rate. So each round also measures the reference under the same load as the game's
+// bursts (`probedReference`): as many touches at the same times, each followed by a wait of
+// the same length polled in the page, reading a state as long as the game's dump.
+// `burstsToReference` is against the idle reference, `burstsToProbedReference` against that.
+//
 //   node tests/web/measure-redraw.js [build/web/tessit.html] [seconds] [rounds]
+//
+// MEASURE_ONLY='{"scale":3,"throttle":4}' measures the WebGL page in that context only.
 'use strict';
 const path = require('node:path');
 const { launch, started, dumpOf, waitFor, touchView, touchButtonUntil, sleep } = require('./lib');
@@ -75,6 +85,23 @@ const probe = () => {
       const text = window.tessit.dump();
       return JSON.parse(text).board.faces[at[0]][at[1]] === -1 ? text : false;
     },
+    // The reference's wait number `w[0]`: `w[1]` ms from its first poll, each poll reading a
+    // state as the game's checks read its dump; with `w[2]` it hands the state back, as
+    // `gone` hands the dump back.
+    state: '{}',
+    wait: null,
+    until: 0,
+    after: (w) => {
+      const p = window.measureProbe;
+      if (p.wait !== w[0]) {
+        p.wait = w[0];
+        p.until = performance.now() + w[1];
+      }
+      const text = p.state;
+      JSON.parse(text);
+      if (performance.now() < p.until) return false;
+      return w[2] ? text : true;
+    },
   };
 };
 
@@ -105,39 +132,84 @@ async function measureGame(browser, url, scale, throttle, cases) {
   }
   if (cases.includes('bursts')) {
     let pairs = 0;
+    // When each touch came and how long the wait after it lasted, for the probed reference.
+    const load = { touches: [], state: '' };
     out.bursts = await rate(page, gameFrames, async (end) => {
-      let d = await dumpOf(page);
+      const t0 = Date.now();
+      let text = await page.evaluate(() => window.tessit.dump());
+      let d = JSON.parse(text);
+      load.state = text;
+      const touchAndWait = async (at, check, arg) => {
+        const start = Date.now() - t0;
+        await touchView(page, ...at);
+        const handle = await waitInPage(page, check, arg);
+        load.touches.push({ at: start, waitMs: Date.now() - t0 - start, back: check === 'gone' });
+        return handle;
+      };
       while (Date.now() < end) {
         const pair = d.board && findPair(d.board.faces);
         if (!pair || d.panels.win) break;
         const [a, b] = pair;
-        await touchView(page, ...d.board.centers[a[0]][a[1]]);
-        await waitInPage(page, 'selected');
-        await touchView(page, ...d.board.centers[b[0]][b[1]]);
-        d = JSON.parse(await (await waitInPage(page, 'gone', a)).jsonValue());
+        await touchAndWait(d.board.centers[a[0]][a[1]], 'selected');
+        text = await (await touchAndWait(d.board.centers[b[0]][b[1]], 'gone', a)).jsonValue();
+        d = JSON.parse(text);
         ++pairs;
       }
+      load.state = text;
       const left = end - Date.now();
       if (left > 0) await sleep(left);
     });
     out.pairs = pairs;
+    out.load = load;
   }
   out.webgl = (await page.evaluate(() => window.tessit.stats())).webgl;
   await context.close();
   return out;
 }
 
-async function measureReference(browser, scale, throttle) {
+// The reference's rate; with the load of a game's bursts, under the same touches and waits.
+async function measureReference(browser, scale, throttle, load) {
   const { context, page } = await open(browser, reference, scale, throttle);
   await page.waitForFunction(() => window.reference && window.reference.frames() > 5);
-  const fps = await rate(page, () => window.reference.frames());
+  let fps;
+  if (!load) {
+    fps = await rate(page, () => window.reference.frames());
+  } else {
+    await page.evaluate((state) => { window.measureProbe.state = state; }, load.state);
+    // Where a touch lands on this page changes nothing; lib's touchView reads the canvas's
+    // place each time, and so does this.
+    const touch = async () => {
+      await page.bringToFront();
+      const at = await page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      });
+      await page.touchscreen.tap(at.x, at.y);
+    };
+    fps = await rate(page, () => window.reference.frames(), async (end) => {
+      const t0 = Date.now();
+      for (let i = 0; i < load.touches.length && Date.now() < end; ++i) {
+        const { at, waitMs, back } = load.touches[i];
+        const early = at - (Date.now() - t0);
+        if (early > 0) await sleep(early);
+        await touch();
+        // Ends when the game's wait ended, counted from the game's touch.
+        const rest = Math.max(0, at + waitMs - (Date.now() - t0));
+        const handle = await page.waitForFunction((w) => window.measureProbe.after(w),
+          [i, rest, back], { polling: 50, timeout: 30000 });
+        if (back) await handle.jsonValue();
+      }
+      const left = end - Date.now();
+      if (left > 0) await sleep(left);
+    });
+  }
   await context.close();
   return fps;
 }
 
 (async () => {
   const browser = await launch();
-  const runs = [
+  const runs = process.env.MEASURE_ONLY ? [JSON.parse(process.env.MEASURE_ONLY)] : [
     { scale: 3, throttle: 1 }, { scale: 1, throttle: 1 }, { scale: 3, throttle: 4 },
     { scale: 1, throttle: 4 },
   ];
@@ -145,19 +217,23 @@ async function measureReference(browser, scale, throttle) {
     const lines = [];
     for (let round = 0; round < rounds; ++round) {
       const ref = await measureReference(browser, scale, throttle);
-      const g = await measureGame(browser, game, scale, throttle, ['idle', 'selected', 'bursts']);
-      const ratio = (v) => Math.round((v / ref) * 100) / 100;
-      const line = { page: 'webgl', scale, throttle, reference: ref, ...g,
-        burstsToReference: ratio(g.bursts), selectedToReference: ratio(g.selected) };
+      const { load, ...g } = await measureGame(browser, game, scale, throttle,
+        ['idle', 'selected', 'bursts']);
+      const probed = await measureReference(browser, scale, throttle, load);
+      const ratio = (v, to) => Math.round((v / to) * 100) / 100;
+      const line = { page: 'webgl', scale, throttle, reference: ref, probedReference: probed,
+        ...g, touches: load.touches.length, burstsToReference: ratio(g.bursts, ref),
+        burstsToProbedReference: ratio(g.bursts, probed),
+        selectedToReference: ratio(g.selected, ref) };
       console.log(JSON.stringify(line));
       lines.push(line);
     }
     if (rounds > 1) console.log(JSON.stringify(medians(lines)));
   }
-  for (const throttle of [4, 6]) {
+  for (const throttle of process.env.MEASURE_ONLY ? [] : [4, 6]) {
     const lines = [];
     for (let round = 0; round < rounds; ++round) {
-      const g = await measureGame(browser, game + '?renderer=software', 3, throttle,
+      const { load, ...g } = await measureGame(browser, game + '?renderer=software', 3, throttle,
         ['idle', 'bursts']);
       const line = { page: 'software', scale: 3, throttle, ...g };
       console.log(JSON.stringify(line));
