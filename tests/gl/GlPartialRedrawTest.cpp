@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@
 #include "platform/render/Letterbox.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/services/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/Ui.h"
 #include "render/ScriptedFrames.h"
 
 namespace {
@@ -182,11 +187,24 @@ TEST_F(GlPartialRedraw, AFrameThatDrawsTheSamePixelsAgainIsNotNew) {
   gl.setComparesPixels(true);
   game.StartLevelFromSelect(1);
   game.WaitForCountdown();
+  // The pause button shows a picture with no texel to see, and its tint changes every frame:
+  // the list changes, no pixel does, and it is drawn again each frame. Meanwhile the clock's
+  // bar shrinks by a fraction of a pixel a frame, so only now and then does a pixel change: new
+  // only then.
+  engine::SceneObject* button = game.scene().FindByTapName("InGameScript/Pause");
+  ASSERT_NE(button, nullptr);
+  auto* image = button->GetComponent<engine::Image>();
+  ASSERT_NE(image, nullptr);
+  auto clear = std::make_unique<engine::Texture>();
+  clear->name = "nothing to see";
+  clear->width = 2;
+  clear->height = 2;
+  clear->pixels.assign(4, 0U);
+  image->sprite = game.runtime().svc().resources->Add(std::move(clear));
   gl.Draw(game.scene());
-  // The clock's bar shrinks by a fraction of a pixel a frame: drawn again each frame, new only
-  // when a pixel changed.
   int fresh = 0;
   for (int i = 0; i < 60; ++i) {
+    image->color = i % 2 == 0 ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 1, 1};
     game.Frames(1);
     fresh += gl.Draw(game.scene()) ? 1 : 0;
     EXPECT_GT(gl.drawnPixels(), 0);

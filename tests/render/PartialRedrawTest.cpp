@@ -66,12 +66,16 @@ TEST(PartialRedraw, InPlayOnlyTheClockBarAndASelectedTileAreDrawnAgain) {
   game.WaitForCountdown();
   const double view = static_cast<double>(renderer.frame().width) * renderer.frame().height;
   renderer.Draw(game.scene());
-  // The bar's fill shrinks a little every frame: one narrow rectangle at the view's left edge,
-  // and most frames its pixels come out as they were: nothing new to show.
+  // The bar's fill shrinks a little every frame, but its edge passes a pixel's centre only now
+  // and then: only then is anything drawn again, one narrow rectangle at the view's left edge.
   int fresh = 0;
   for (int i = 0; i < 60; ++i) {
     game.Frames(1);
-    fresh += renderer.Draw(game.scene()) ? 1 : 0;
+    if (!renderer.Draw(game.scene())) {
+      EXPECT_EQ(renderer.drawnPixels(), 0);
+      continue;
+    }
+    ++fresh;
     ASSERT_EQ(renderer.damage().count(), 1);
     const engine::PixelRect bar = renderer.damage().rect(0);
     EXPECT_LT(bar.x1, renderer.frame().width / 8);
@@ -79,7 +83,8 @@ TEST(PartialRedraw, InPlayOnlyTheClockBarAndASelectedTileAreDrawnAgain) {
   }
   EXPECT_GE(fresh, 1);
   EXPECT_LE(fresh, 20);
-  // A selected tile pulses far from the bar: a second rectangle around the tile alone.
+  // A selected tile pulses far from the bar: a rectangle around the tile alone, and a second
+  // one in the frames that move the bar's edge past a pixel centre.
   const auto pair = FindPair(BoardView::Of(GameDriver::board()));
   ASSERT_TRUE(pair.has_value());
   ASSERT_TRUE(game.Press(pair->first.r, pair->first.c));
@@ -88,9 +93,15 @@ TEST(PartialRedraw, InPlayOnlyTheClockBarAndASelectedTileAreDrawnAgain) {
   for (int i = 0; i < 10; ++i) {
     game.Frames(1);
     ASSERT_TRUE(renderer.Draw(game.scene())) << "the pulse changes the tile's pixels";
-    EXPECT_EQ(renderer.damage().count(), 2);
-
-    EXPECT_LT(static_cast<double>(renderer.damage().area()), 0.05 * view);
+    const engine::Damage& damage = renderer.damage();
+    ASSERT_GE(damage.count(), 1);
+    ASSERT_LE(damage.count(), 2);
+    int atTile = 0;
+    for (int r = 0; r < damage.count(); ++r) {
+      atTile += damage.rect(r).x1 >= renderer.frame().width / 8 ? 1 : 0;
+    }
+    EXPECT_EQ(atTile, 1);
+    EXPECT_LT(static_cast<double>(damage.area()), 0.05 * view);
   }
 }
 

@@ -298,6 +298,40 @@ TEST_F(RendererTest, ImageFillShowsOnlyItsFraction) {
   }
 }
 
+// The element's cut edge, in pixels from its bottom or left, ends between pixel centres: the
+// pixels shown are those whose centre it passes, and a move that passes none draws nothing.
+TEST_F(RendererTest, AFillThatPassesNoPixelCentreLeavesTheFrameAsItWas) {
+  struct Step {
+    engine::Image::Fill method;
+    float amount;  // edge at 100 * amount px up (vertical), 200 * amount px across
+    int lines;     // rows or columns shown
+    bool drawn;
+  };
+  const Step steps[] = {
+      {engine::Image::Fill::Vertical, 0.3F, 30, true},
+      {engine::Image::Fill::Vertical, 0.503F, 50, true},    // edge at 50.3
+      {engine::Image::Fill::Vertical, 0.5045F, 50, false},  // 50.45: no centre passed
+      {engine::Image::Fill::Vertical, 0.506F, 51, true},    // 50.6 passes 50.5
+      {engine::Image::Fill::Horizontal, 0.4985F, 100, true},   // 99.7
+      {engine::Image::Fill::Horizontal, 0.4978F, 100, false},  // 99.56
+      {engine::Image::Fill::Horizontal, 0.497F, 99, true},     // 99.4 leaves 99.5
+  };
+  engine::SceneObject& canvas = AddCanvas();
+  engine::SceneObject& element = AddElement(canvas);
+  auto& image = element.AddComponent<engine::Image>();
+  image.color = {0, 1, 0, 1};
+  scene.FinishBuild(canvas);
+  for (const Step& step : steps) {
+    image.fillMethod = step.method;
+    image.fillAmount = step.amount;
+    renderer.Draw(scene);
+    const bool vertical = step.method == engine::Image::Fill::Vertical;
+    EXPECT_EQ(CountNotBackground(0, 0, 640, 1136), step.lines * (vertical ? 200 : 100))
+        << step.amount;
+    EXPECT_EQ(renderer.drawnPixels() > 0, step.drawn) << step.amount;
+  }
+}
+
 TEST_F(RendererTest, HiddenOrDisabledImagesDrawNothing) {
   engine::SceneObject& canvas = AddCanvas();
   engine::SceneObject& group = scene.CreateUiObject("group", &canvas.transform());

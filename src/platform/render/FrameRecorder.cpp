@@ -507,12 +507,28 @@ void FrameRecorder::RecordImage(const Image& image, const UiPlacement& place,
     }
   }
   Point2 uvHi{1.0F, 1.0F};
+  const Affine m = toPixels.Then(place);
   if (image.fillMethod != Image::Fill::None) {
-    const float f = Clamp01(image.fillAmount);
+    float f = Clamp01(image.fillAmount);
+    const bool horizontal = image.fillMethod == Image::Fill::Horizontal;
+    // Upright, the cut edge lands on the nearest line between pixels. A pixel shows when its
+    // centre lies inside, and no centre lies between the edge and that line: the same pixels
+    // show, each with the same texel, while a fill that drains by less than a pixel a frame
+    // leaves the frame as it was.
+    const float scale = horizontal ? m.a : m.d;
+    if (m.b == 0.0F && m.c == 0.0F && scale != 0.0F) {
+      const float from = horizontal ? lo.x : lo.y;
+      const float size = horizontal ? hi.x - lo.x : hi.y - lo.y;
+      const float offset = horizontal ? m.tx : m.ty;
+      if (size > 0.0F) {
+        const float edge = std::round((from + size * f) * scale + offset);
+        f = Clamp01(((edge - offset) / scale - from) / size);
+      }
+    }
     if (f <= 0.0F) {
       return;
     }
-    if (image.fillMethod == Image::Fill::Horizontal) {
+    if (horizontal) {
       hi.x = lo.x + (hi.x - lo.x) * f;
       uvHi.x = f;
     } else {
@@ -520,7 +536,7 @@ void FrameRecorder::RecordImage(const Image& image, const UiPlacement& place,
       uvHi.y = f;
     }
   }
-  RecordQuad(toPixels.Then(place), lo, hi, uvHi, paint);
+  RecordQuad(m, lo, hi, uvHi, paint);
 }
 
 void FrameRecorder::RecordLabel(const Text& label, const UiPlacement& place,
