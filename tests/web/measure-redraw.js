@@ -138,7 +138,6 @@ async function measureGame(browser, url, scale, throttle, cases) {
       const t0 = Date.now();
       let text = await page.evaluate(() => window.tessit.dump());
       let d = JSON.parse(text);
-      load.state = text;
       const touchAndWait = async (at, check, arg) => {
         const start = Date.now() - t0;
         await touchView(page, ...at);
