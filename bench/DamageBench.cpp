@@ -4,7 +4,8 @@
 // draw (GL: finished with glFinish). Reports the share of the view drawn a frame, the share of
 // frames that showed something new (the ones a window presents), the threads that drew them
 // and the heap allocations a frame (software). BM_BurstFramesSoftware: pairs played one after
-// the other, drawn by one thread as the page draws them.
+// the other, drawn by one thread as the page draws them; BM_BurstFramesGl: the same pairs drawn
+// by the GL renderer at the phone page's density, the draw's time on the calling thread.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -208,6 +209,50 @@ void BM_BurstFramesSoftware(benchmark::State& state) {
   state.counters["pairs"] = player.pairs();
 }
 BENCHMARK(BM_BurstFramesSoftware)->Iterations(240)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Pairs bursting drawn by the GL renderer, at the phone page's density (1170 x 2078): the time
+// is what the calling thread spends in the draw (recording, building the vertices, the GL calls),
+// the GPU's own work finished outside it, as a page's main thread pays it.
+void BM_BurstFramesGl(benchmark::State& state) {
+  std::string why;
+  const engine::GlApi* gl = bench::OffscreenGl(&why);
+  if (gl == nullptr) {
+    state.SkipWithError(("no GL here: " + why).c_str());
+    return;
+  }
+  bench::HeadlessGame game(7);
+  if (!StartPlay(game, false)) {
+    state.SkipWithError("level 1 did not start");
+    return;
+  }
+  engine::GlRenderer renderer(*game.runtime().svc().resources, *gl);
+  if (!renderer.Init(&why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  renderer.SetResolution(1170, 2078);
+  renderer.Draw(game.runtime().scene());
+  gl->Finish();
+  BurstPlayer player(game);
+  double drawn = 0.0;
+  double calls = 0.0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    player.Step();
+    const auto start = std::chrono::steady_clock::now();
+    renderer.Draw(game.runtime().scene());
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    gl->Finish();
+    drawn += static_cast<double>(renderer.drawnPixels());
+    calls += renderer.drawCalls();
+    ++frames;
+  }
+  state.counters["view_share_drawn"] = drawn / (1170.0 * 2078.0 * static_cast<double>(frames));
+  state.counters["draw_calls"] = calls / static_cast<double>(frames);
+  state.counters["pairs"] = player.pairs();
+}
+BENCHMARK(BM_BurstFramesGl)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The recording alone while pairs burst, at the phone page's density (the view scaled into
 // 1170 x 2078 pixels, as at device scale 3): what every renderer pays before it draws.

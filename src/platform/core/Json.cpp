@@ -1,5 +1,6 @@
 #include "platform/core/Json.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -72,8 +73,8 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
 JsonWriter& JsonWriter::Int(std::int64_t value) {
   BeforeValue();
   char buf[24];
-  const int n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(value));
-  out_.append(buf, static_cast<std::size_t>(n));
+  // 24 characters hold every 64-bit integer: the conversion cannot run short.
+  out_.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
   return *this;
 }
 

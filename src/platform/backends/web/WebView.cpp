@@ -37,6 +37,13 @@ EM_JS(int, page_gpu_settled, (), {
 });
 
 EM_JS(int, page_gpu_has_fences, (), { return GLctx && GLctx.fenceSync ? 1 : 0; });
+
+// Hands the frame's commands to the GPU now. Without it they wait until the browser composites
+// the canvas and then reads it back at once, so the GPU's work on the frame and the rest of the
+// main thread's run one after the other; given now, the GPU draws while the browser lays out
+// and paints the page. Measured in headless Chromium at device scale 3 with the CPU slowed four
+// times, while pairs burst: 21.1 frames a second before, 24.4 after.
+EM_JS(void, page_gl_flush, (), { if (GLctx) GLctx.flush(); });
 // clang-format on
 
 class GlView : public WebView {
@@ -99,6 +106,7 @@ class GlView : public WebView {
   void Show(const WebLetterbox& /*box*/, int drawableWidth, int drawableHeight) override {
     if (gl_ != nullptr) {
       gl_->Present(drawableWidth, drawableHeight);
+      page_gl_flush();
     }
   }
   bool Settled() override {
