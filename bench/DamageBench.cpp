@@ -98,24 +98,38 @@ BENCHMARK(BM_PlayFrameSoftware)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_PlayFrameGl(benchmark::State& state) {
+// The offscreen GL and a renderer of it for `game`, in play as StartPlay leaves it; no renderer
+// (the benchmark skipped, saying why) without GL here or when the level does not start.
+std::unique_ptr<engine::GlRenderer> StartPlayGl(benchmark::State& state, bench::HeadlessGame& game,
+                                                bool selected, const engine::GlApi*& gl) {
   std::string why;
-  const engine::GlApi* gl = bench::OffscreenGl(&why);
+  gl = bench::OffscreenGl(&why);
   if (gl == nullptr) {
     state.SkipWithError(("no GL here: " + why).c_str());
-    return;
+    return nullptr;
   }
+  if (!StartPlay(game, selected)) {
+    state.SkipWithError("level 1 did not start");
+    return nullptr;
+  }
+  auto renderer = std::make_unique<engine::GlRenderer>(*game.runtime().svc().resources, *gl);
+  if (!renderer->Init(&why)) {
+    state.SkipWithError(why.c_str());
+    return nullptr;
+  }
+  return renderer;
+}
+
+void BM_PlayFrameGl(benchmark::State& state) {
   bench::HeadlessGame game(7);
   const bool full = state.range(1) != 0;
-  if (!StartPlay(game, state.range(0) != 0)) {
-    state.SkipWithError("level 1 did not start");
+  const engine::GlApi* gl = nullptr;
+  const std::unique_ptr<engine::GlRenderer> made =
+      StartPlayGl(state, game, state.range(0) != 0, gl);
+  if (made == nullptr) {
     return;
   }
-  engine::GlRenderer renderer(*game.runtime().svc().resources, *gl);
-  if (!renderer.Init(&why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
+  engine::GlRenderer& renderer = *made;
   // As the window sets it on a GL driver that draws on the CPU.
   renderer.setComparesPixels(true);
   renderer.Draw(game.runtime().scene());
@@ -214,22 +228,13 @@ BENCHMARK(BM_BurstFramesSoftware)->Iterations(240)->UseManualTime()->Unit(benchm
 // is what the calling thread spends in the draw (recording, building the vertices, the GL calls),
 // the GPU's own work finished outside it, as a page's main thread pays it.
 void BM_BurstFramesGl(benchmark::State& state) {
-  std::string why;
-  const engine::GlApi* gl = bench::OffscreenGl(&why);
-  if (gl == nullptr) {
-    state.SkipWithError(("no GL here: " + why).c_str());
-    return;
-  }
   bench::HeadlessGame game(7);
-  if (!StartPlay(game, false)) {
-    state.SkipWithError("level 1 did not start");
+  const engine::GlApi* gl = nullptr;
+  const std::unique_ptr<engine::GlRenderer> made = StartPlayGl(state, game, false, gl);
+  if (made == nullptr) {
     return;
   }
-  engine::GlRenderer renderer(*game.runtime().svc().resources, *gl);
-  if (!renderer.Init(&why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
+  engine::GlRenderer& renderer = *made;
   renderer.SetResolution(1170, 2078);
   renderer.Draw(game.runtime().scene());
   gl->Finish();
